@@ -1,0 +1,40 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+
+namespace app {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/plinkora";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/plinkora";
+    return "plinkora-data";
+}
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
+    CLI::App cli{"Plinkora: a one-finger arcade game of shop shelves, prices and a very busy hand."};
+    cli.set_version_flag("--version", std::string("plinkora ") + PLINKORA_VERSION);
+    Options o;
+    o.dataDir = DefaultDataDir();
+    cli.add_flag("--headless", o.headless, "Run the game loop without window or audio");
+    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", o.dataDir, "Folder of the saved state")->capture_default_str();
+    cli.add_option("--seed", o.seed, "Seed of the random source (same seed, same input: same run)");
+    cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}))
+        ->capture_default_str();
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return {std::nullopt, cli.exit(e)};
+    } catch (const CLI::CallForVersion& e) {
+        return {std::nullopt, cli.exit(e)};
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "plinkora: " << e.what() << "\nRun 'plinkora --help' for the options.\n";
+        return {std::nullopt, 2};
+    }
+    return {o, 0};
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the plinkora executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;       // stop after this much game time
+    std::string dataDir;                 // saved state; default $XDG_DATA_HOME/plinkora
+    std::optional<std::uint64_t> seed;   // random seed; default: from the clock
+    std::string logLevel = "info";
+};
+
+// What parsing decided: run with the options, or exit now with a code (after --help, --version or
+// a bad option, with the message already printed).
+struct ParseResult {
+    std::optional<Options> options;
+    int exitCode = 0;
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv);
+
+// $XDG_DATA_HOME/plinkora, or ~/.local/share/plinkora when XDG_DATA_HOME is unset.
+std::string DefaultDataDir();
+
+}  // namespace app
