@@ -1,0 +1,151 @@
+#pragma once
+// Scene: owns every object of the running game and runs the frame.
+//
+// One frame (Frame()):
+//   1. systems of the Input stage (pointer and keys sampled for this frame)
+//   2. Start of components that became active since the last frame, then Update of every active,
+//      enabled component that overrides Update, in the order they were enabled
+//   3. systems of the Tweens stage (tweens, delayed calls, timed routines)
+//   4. systems of the Physics stage (one step of 1/60 s, then trigger and collision callbacks)
+//   5. deferred destruction
+//   6. systems of the Render stage (windowed only)
+// Nothing in a frame blocks; game time advances by exactly 1/60 s per frame (eng::Time).
+//
+// Structural changes are safe at any point: objects created during a frame get their Start at the
+// next frame's step 2; Destroy marks now and frees at step 5; DestroyImmediate frees now and every
+// handle to the subtree reads empty at once.
+//
+// Templates: CreateTemplate makes a root outside the live scene. A template tree is never active,
+// its components never awake; Instantiate copies it into the live scene (the copy's root is named
+// "<name>(Clone)", handles inside the copied subtree point to the copies) and wakes the copy.
+//
+// Only one scene exists at a time (Scene::Current()). Destroying the scene destroys every object,
+// so controllers that keep a static instance clear it in OnDestroy.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+
+namespace eng {
+
+enum class FrameStage { Input, Tweens, Physics, Render, Count };
+
+// A per-scene service stepped at one stage of every frame (tweens, physics, rendering, input).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual FrameStage stage() const = 0;
+    virtual void Step() = 0;
+    // Lower runs first among systems of the same stage.
+    virtual int order() const { return 0; }
+};
+
+class Scene {
+public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    // The scene being run, or nullptr.
+    static Scene* Current() { return current_; }
+
+    // Runs one frame (see the top of this file).
+    void Frame();
+    long long frameCount() const { return frames_; }
+
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A root of a template tree (see the top of this file).
+    GameObject& CreateTemplate(std::string name);
+
+    // Deep copy of `original` (usually a template) into the live scene under `parent` (nullptr: a
+    // root), keeping the original's local pose; the copy's root is named with "(Clone)".
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // As above, then places the copy at a world position and rotation.
+    GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+
+    // Destroys at the end of the frame (step 5). Asking twice is harmless.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Destroys now: OnDisable/OnDestroy run, the objects are freed, handles read empty.
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+
+    std::size_t rootCount() const { return roots_.size(); }
+    GameObject& root(std::size_t i) const { return *roots_[i]; }
+    // First root or descendant with the name (templates excluded), or nullptr. Set-up only.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+
+    // The system of type T, made on first use with T(Scene&). Systems live as long as the scene and
+    // are stepped in their stage, in order().
+    template <class T>
+    T& System() {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        if (it != systemsByType_.end()) return static_cast<T&>(*it->second);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        AddSystem(std::type_index(typeid(T)), std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Counters for tests and benchmarks.
+    std::size_t liveObjectCount() const { return liveObjects_; }
+    std::size_t updatingComponentCount() const { return updatables_.size() - updatableHoles_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+    void RunStage(FrameStage stage);
+    void RunStarts();
+    void RunUpdates();
+    void FlushDestroyed();
+
+    // Bookkeeping called by components as they become active or inactive.
+    void OnComponentActivated(Component& c);
+    void OnComponentDeactivated(Component& c);
+
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    void Reattach(std::unique_ptr<GameObject> object, GameObject* parent, std::size_t index);
+    void MarkDestroyPending(GameObject& object);
+    void DestroyTree(GameObject& object);
+    void CopyTree(const GameObject& src, GameObject& dst,
+                  std::unordered_map<const Anchor*, std::shared_ptr<Anchor>>& map, bool isRoot);
+
+    static inline Scene* current_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<Component*> updatables_;
+    std::size_t updatableHoles_ = 0;
+    std::vector<Handle<Component>> pendingStart_;
+    std::vector<Handle<GameObject>> pendingDestroyObjects_;
+    std::vector<Handle<Component>> pendingDestroyComponents_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::unordered_map<std::type_index, SceneSystem*> systemsByType_;
+    std::array<std::vector<SceneSystem*>, static_cast<std::size_t>(FrameStage::Count)> stages_;
+    std::size_t liveObjects_ = 0;
+    long long frames_ = 0;
+    bool updating_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,151 @@
+#include "engine/scene/Transform.h"
+
+#include <cassert>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+Transform* Transform::parent() const { return go_->parent() ? &go_->parent()->transform() : nullptr; }
+std::size_t Transform::childCount() const { return go_->childCount(); }
+Transform& Transform::GetChild(std::size_t index) const { return go_->child(index).transform(); }
+Transform* Transform::Find(std::string_view name) const {
+    GameObject* g = go_->FindChild(name);
+    return g ? &g->transform() : nullptr;
+}
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    return go_ == ancestor.go_ || go_->IsDescendantOf(*ancestor.go_);
+}
+std::size_t Transform::GetSiblingIndex() const { return go_->siblingIndex(); }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* target = newParent ? &newParent->gameObject() : nullptr;
+    if (target == go_->parent()) return;
+    assert(!target || (target != go_ && !target->IsDescendantOf(*go_)));
+    const Vec3 p = position();
+    const Quat r = rotation();
+    const Vec3 s = lossyScale();
+    Scene& scene = go_->scene();
+    auto owned = scene.Detach(*go_);
+    scene.Reattach(std::move(owned), target, target ? target->childCount() : scene.rootCount());
+    if (worldPositionStays) {
+        const Vec3 parentScale = target ? target->transform().lossyScale() : Vec3(1.0f);
+        localScale_ = Vec3(parentScale.x != 0.0f ? s.x / parentScale.x : s.x,
+                           parentScale.y != 0.0f ? s.y / parentScale.y : s.y,
+                           parentScale.z != 0.0f ? s.z / parentScale.z : s.z);
+        SetPositionAndRotation(p, r);
+    } else {
+        MarkDirty();
+    }
+    go_->RefreshActive();
+}
+
+void Transform::MarkDirty() {
+    dirty_ = true;
+    ++version_;
+    for (std::size_t i = 0; i < go_->childCount(); ++i) go_->child(i).transform().MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& r) {
+    localRotation_ = glm::normalize(r);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& r) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(r);
+    MarkDirty();
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if (dirty_) {
+        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+        const Transform* p = parent();
+        world_ = p ? p->localToWorldMatrix() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+
+Quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+    const Transform* p = parent();
+    localPosition_ = p ? Vec3(glm::inverse(p->localToWorldMatrix()) * Vec4(world, 1.0f)) : world;
+    MarkDirty();
+}
+
+void Transform::SetRotation(const Quat& world) {
+    const Transform* p = parent();
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(const Vec3& pos, const Quat& rot) {
+    const Transform* p = parent();
+    if (p) {
+        localPosition_ = Vec3(glm::inverse(p->localToWorldMatrix()) * Vec4(pos, 1.0f));
+        localRotation_ = glm::normalize(glm::inverse(p->rotation()) * rot);
+    } else {
+        localPosition_ = pos;
+        localRotation_ = glm::normalize(rot);
+    }
+    MarkDirty();
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
+}
+
+void Transform::Translate(const Vec3& delta, bool worldSpace) {
+    if (worldSpace)
+        SetPosition(position() + delta);
+    else
+        SetPosition(position() + TransformDirection(delta));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
+    const Quat q = EulerDegrees(eulerDegrees);
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
+}
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+    const Vec3 dir = worldTarget - position();
+    if (glm::length(dir) < 1e-6f) return;
+    // glm::quatLookAt looks down -z; our forward is +z.
+    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+void Transform::CopyLocalFrom(const Transform& other) {
+    localPosition_ = other.localPosition_;
+    localRotation_ = other.localRotation_;
+    localScale_ = other.localScale_;
+    MarkDirty();
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#pragma once
+// Transform: position, rotation and scale of a GameObject, local to its parent, with world values
+// derived on demand (cached; a change marks the subtree dirty). Every GameObject has exactly one,
+// owned by the object itself; keep a Handle<Transform> to hold on to it.
+#include <cstddef>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/core/Tracked.h"
+
+namespace eng {
+
+class GameObject;
+
+class Transform final : public Tracked {
+public:
+    explicit Transform(GameObject& owner) : go_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *go_; }
+
+    // Hierarchy (forwarded to the GameObject, which owns its children).
+    Transform* parent() const;
+    std::size_t childCount() const;
+    Transform& GetChild(std::size_t index) const;
+    // Direct child by name, or nullptr.
+    Transform* Find(std::string_view name) const;
+    // Re-parents the object (nullptr: a root of the scene). With worldPositionStays the world pose
+    // is kept; otherwise the local pose is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    bool IsChildOf(const Transform& ancestor) const;
+    std::size_t GetSiblingIndex() const;
+
+    // Local pose.
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& r);
+    void SetLocalScale(const Vec3& s);
+    Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
+    void SetLocalPositionAndRotation(const Vec3& p, const Quat& r);
+
+    // World pose.
+    Vec3 position() const;
+    Quat rotation() const;
+    // Approximate world scale (exact without skew), like a "lossy" scale.
+    Vec3 lossyScale() const;
+    Vec3 eulerAngles() const { return ToEulerDegrees(rotation()); }
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& r);
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+
+    void Translate(const Vec3& delta, bool worldSpace = false);
+    // Rotates by Euler degrees, in local space (the default) or world space.
+    void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+    void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
+
+    // Counts pose changes of this transform or an ancestor since creation; lets systems (physics,
+    // rendering) notice a moved object without polling its matrix.
+    unsigned long long version() const { return version_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void MarkDirty();
+    void CopyLocalFrom(const Transform& other);
+
+    GameObject* go_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_{1.0f};
+    mutable bool dirty_ = true;
+    unsigned long long version_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,231 @@
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::Component;
+using eng::GameObject;
+using eng::Handle;
+using eng::Scene;
+
+std::vector<std::string> gLog;
+
+struct Probe : Component {
+    std::string id = "probe";
+    void Awake() override { gLog.push_back(id + ".Awake"); }
+    void OnEnable() override { gLog.push_back(id + ".OnEnable"); }
+    void Start() override { gLog.push_back(id + ".Start"); }
+    void Update() override { gLog.push_back(id + ".Update"); }
+    void OnDisable() override { gLog.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { gLog.push_back(id + ".OnDestroy"); }
+};
+
+struct Idle : Component {};
+
+// Holds references to other objects, as a shop stand holds its slots.
+struct Linker : Component {
+    Handle<GameObject> target;
+    Handle<Probe> probe;
+    std::vector<Handle<eng::Transform>> points;
+    Handle<GameObject> outside;
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { gLog.clear(); }
+    Scene scene;
+};
+
+TEST_F(SceneTest, LifecycleOrderAcrossFrames) {
+    GameObject& go = scene.CreateObject("a");
+    go.AddComponent<Probe>();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
+    scene.Frame();
+    scene.Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"probe.Awake", "probe.OnEnable", "probe.Start", "probe.Update",
+                                              "probe.Update"}));
+    gLog.clear();
+    go.SetActive(false);
+    scene.Frame();
+    go.SetActive(true);
+    scene.Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"probe.OnDisable", "probe.OnEnable", "probe.Update"}));
+}
+
+TEST_F(SceneTest, InactiveParentDelaysAwakeUntilActivation) {
+    GameObject& parent = scene.CreateObject("p");
+    parent.SetActive(false);
+    GameObject& child = parent.CreateChild("c");
+    child.AddComponent<Probe>();
+    EXPECT_TRUE(gLog.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.SetActive(true);
+    EXPECT_TRUE(child.activeInHierarchy());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
+}
+
+TEST_F(SceneTest, OnlyComponentsThatOverrideUpdateAreVisited) {
+    GameObject& go = scene.CreateObject("a");
+    for (int i = 0; i < 5; ++i) go.AddComponent<Idle>();
+    go.AddComponent<Probe>();
+    EXPECT_EQ(scene.updatingComponentCount(), 1u);
+}
+
+TEST_F(SceneTest, DeferredDestroyKeepsTheObjectUntilTheEndOfTheFrame) {
+    GameObject& go = scene.CreateObject("a");
+    go.AddComponent<Probe>();
+    Handle<GameObject> h(go);
+    scene.Frame();
+    gLog.clear();
+    scene.Destroy(go);
+    EXPECT_TRUE(h);  // still there until the frame's destruction step
+    EXPECT_TRUE(go.destroyPending());
+    scene.Frame();
+    EXPECT_FALSE(h);
+    // Updated in its last frame, then disabled and destroyed.
+    EXPECT_EQ(gLog, (std::vector<std::string>{"probe.Update", "probe.OnDisable", "probe.OnDestroy"}));
+}
+
+TEST_F(SceneTest, ImmediateDestroyEmptiesEveryHandleOfTheSubtreeAtOnce) {
+    GameObject& root = scene.CreateObject("root");
+    GameObject& child = root.CreateChild("child");
+    Probe& p = child.AddComponent<Probe>();
+    Handle<GameObject> hRoot(root), hChild(child);
+    Handle<Probe> hProbe(p);
+    Handle<eng::Transform> hTransform(child.transform());
+    scene.DestroyImmediate(root);
+    EXPECT_FALSE(hRoot);
+    EXPECT_FALSE(hChild);
+    EXPECT_FALSE(hProbe);
+    EXPECT_FALSE(hTransform);
+    EXPECT_EQ(scene.rootCount(), 0u);
+    EXPECT_EQ(scene.liveObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, DestroyFromInsideUpdateIsSafe) {
+    struct SelfDestruct : Component {
+        Handle<GameObject> other;
+        void Update() override {
+            scene().Destroy(gameObject());
+            if (other) scene().Destroy(*other);
+        }
+    };
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    b.AddComponent<Probe>();
+    a.AddComponent<SelfDestruct>().other = &b;
+    scene.Frame();
+    scene.Frame();
+    EXPECT_EQ(scene.rootCount(), 0u);
+}
+
+TEST_F(SceneTest, InstantiateNamesTheCopyAndRemapsReferencesInsideTheSubtree) {
+    GameObject& outside = scene.CreateObject("outside");
+    GameObject& tpl = scene.CreateTemplate("Stand");
+    GameObject& slot = tpl.CreateChild("Slot");
+    Probe& probe = slot.AddComponent<Probe>();
+    probe.id = "slotProbe";
+    Linker& link = tpl.AddComponent<Linker>();
+    link.target = &slot;
+    link.probe = &probe;
+    link.points = {&slot.transform(), &tpl.transform()};
+    link.outside = &outside;
+    EXPECT_TRUE(gLog.empty());  // template components never wake
+
+    GameObject& copy = scene.Instantiate(tpl);
+    EXPECT_EQ(copy.name(), "Stand(Clone)");
+    ASSERT_EQ(copy.childCount(), 1u);
+    EXPECT_EQ(copy.child(0).name(), "Slot");
+    auto* copied = copy.GetComponent<Linker>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->target.get(), &copy.child(0));
+    EXPECT_EQ(copied->probe.get(), copy.child(0).GetComponent<Probe>());
+    EXPECT_EQ(copied->points[0].get(), &copy.child(0).transform());
+    EXPECT_EQ(copied->points[1].get(), &copy.transform());
+    EXPECT_EQ(copied->outside.get(), &outside);  // outside the subtree: unchanged
+    EXPECT_EQ(link.target.get(), &slot);           // the template keeps its own references
+    EXPECT_EQ(gLog, (std::vector<std::string>{"slotProbe.Awake", "slotProbe.OnEnable"}));
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_FALSE(tpl.activeInHierarchy());
+}
+
+TEST_F(SceneTest, InstantiatePlacesTheCopyBeforeItWakes) {
+    struct PoseAtAwake : Component {
+        eng::Vec3* seen = nullptr;
+        void Awake() override { *seen = transform().position(); }
+    };
+    eng::Vec3 seen{};
+    GameObject& tpl = scene.CreateTemplate("Item");
+    tpl.AddComponent<PoseAtAwake>().seen = &seen;
+    GameObject& parent = scene.CreateObject("track");
+    parent.transform().SetLocalPosition({0, 0, 10});
+    GameObject& copy = scene.Instantiate(tpl, {1, 2, 3}, eng::Quat(1, 0, 0, 0), &parent);
+    EXPECT_EQ(copy.parent(), &parent);
+    EXPECT_NEAR(seen.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(copy.transform().localPosition().z, -7.0f, 1e-5f);
+}
+
+TEST_F(SceneTest, LookupsByTypeNameAndAncestry) {
+    GameObject& root = scene.CreateObject("root");
+    GameObject& a = root.CreateChild("a");
+    GameObject& b = a.CreateChild("b");
+    b.SetTag("Item");
+    Probe& p = b.AddComponent<Probe>();
+    root.AddComponent<Idle>();
+    EXPECT_EQ(root.FindChild("a"), &a);
+    EXPECT_EQ(root.FindChild("b"), nullptr);  // direct children only
+    EXPECT_EQ(root.FindDescendant("b"), &b);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), &p);
+    EXPECT_NE(b.GetComponentInParent<Idle>(), nullptr);
+    EXPECT_EQ(scene.FindWithTag("Item"), &b);
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(true), &p);
+}
+
+TEST_F(SceneTest, WorldPoseFollowsParentsAndReparenting) {
+    GameObject& parent = scene.CreateObject("p");
+    parent.transform().SetLocalPosition({10, 0, 0});
+    parent.transform().SetLocalEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    GameObject& child = parent.CreateChild("c");
+    child.transform().SetLocalPosition({0, 0, 1});
+    const eng::Vec3 w = child.transform().position();
+    EXPECT_NEAR(w.x, 12.0f, 1e-4f);  // +z turned 90 degrees about y points along +x, scaled by 2
+    EXPECT_NEAR(w.z, 0.0f, 1e-4f);
+    child.transform().SetParent(nullptr, true);
+    EXPECT_NEAR(child.transform().position().x, 12.0f, 1e-4f);
+    EXPECT_NEAR(child.transform().lossyScale().x, 2.0f, 1e-4f);
+    EXPECT_EQ(scene.rootCount(), 2u);
+}
+
+TEST_F(SceneTest, StartRunsOnceEvenAfterRepeatedToggling) {
+    GameObject& go = scene.CreateObject("a");
+    Probe& p = go.AddComponent<Probe>();
+    p.SetEnabled(false);
+    p.SetEnabled(true);
+    go.SetActive(false);
+    go.SetActive(true);
+    scene.Frame();
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "probe.Start"), 1);
+}
+
+TEST(SceneLifetime, DestroyingTheSceneDestroysEveryObject) {
+    gLog.clear();
+    Handle<GameObject> h;
+    {
+        Scene scene;
+        GameObject& go = scene.CreateObject("a");
+        go.AddComponent<Probe>();
+        h = &go;
+    }
+    EXPECT_FALSE(h);
+    EXPECT_EQ(gLog.back(), "probe.OnDestroy");
+    EXPECT_EQ(Scene::Current(), nullptr);
+}
+
+}  // namespace
