@@ -1,9 +1,41 @@
 #pragma once
+// The game process: set-up from the options, then one frame per call of Frame().
+//
+// The loop itself lives outside: the native main() calls Frame() until it returns false; a web
+// build hands Frame() to the browser's frame callback. Frame() never blocks or sleeps; frame
+// pacing for a window happens in the window's present step.
+#include <memory>
+
 #include "app/Options.h"
 
 namespace app {
 
-// Runs the game with parsed options; returns the process exit code.
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Prepares the data folder, the saved state, the random source and the scene. False (with the
+    // reason logged) when the game cannot start; exitCode() tells the process exit code then.
+    bool Start();
+    // Runs one frame. False once the run is over (time bound reached, window closed).
+    bool Frame();
+    // Ends the run: summary, flushes. Returns the process exit code.
+    int Finish();
+
+    int exitCode() const { return exitCode_; }
+    double gameSeconds() const;
+
+private:
+    struct State;
+    Options options_;
+    std::unique_ptr<State> state_;
+    int exitCode_ = 0;
+};
+
+// Start, the frame loop, Finish: the whole native run.
 int Run(const Options& options);
 
 }  // namespace app
