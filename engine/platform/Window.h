@@ -1,0 +1,115 @@
+#pragma once
+// Window: the SDL2 window with its OpenGL context (3.3 core, or OpenGL ES 3.0 where that is what the
+// system offers). Portrait 540x960 by default, resizable, high-DPI aware, with a fullscreen toggle.
+//
+// Contract:
+// - Create() starts SDL's video subsystem and makes the context current; it fails with a one-line
+//   message (never a dialog) when there is no display. With no display and no driver asked for, SDL
+//   picks its invisible "offscreen" driver without a word: Create() treats that as "no display"
+//   unless the options allow it (screenshots and benchmarks do) or SDL_VIDEODRIVER=offscreen was set
+//   on purpose.
+// - PollEvents() hands every input event to Input, keeps Screen's size equal to the drawable size,
+//   and reports whether the player asked to quit. It never blocks.
+// - Vsync is asked for; whether the display really paces swaps is measured (Xvfb and the offscreen
+//   driver accept a swap interval and then do not wait). FramePacer tells the caller how long to wait
+//   when it must pace frames itself; the waiting is the caller's (the engine never sleeps).
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+struct WindowOptions {
+    std::string title = "Plinkora";
+    int width = 540;   // window points
+    int height = 960;
+    bool resizable = true;
+    bool highDpi = true;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;           // for screenshots and benchmarks on a real display
+    bool allowOffscreen = false;   // accept SDL's offscreen driver (no display needed)
+};
+
+class Window {
+public:
+    struct CreateResult {
+        std::unique_ptr<Window> window;  // null on failure
+        std::string error;               // one line, for the player
+    };
+    static CreateResult Create(const WindowOptions& options);
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Pumps SDL's events into Input and the window state. Returns false once quitting was asked.
+    bool PollEvents();
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+    // Presents the frame drawn into the default framebuffer.
+    void Swap();
+
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    bool fullscreen() const { return fullscreen_; }
+
+    // Drawable size in pixels (larger than the window's size in points on high-DPI screens).
+    int drawableWidth() const { return drawableW_; }
+    int drawableHeight() const { return drawableH_; }
+    // Drawable pixels per window point, per axis.
+    Vec2 pixelScale() const;
+
+    // Whether the swap interval was accepted, and whether swaps were then seen to wait for it.
+    bool vsyncRequested() const { return vsyncAccepted_; }
+    bool vsyncEffective() const { return vsyncAccepted_ && !vsyncBroken_; }
+    // Refresh rate of the display, 60 when unknown.
+    int refreshRate() const { return refreshRate_; }
+
+    // "x11", "wayland", "offscreen", ...
+    std::string videoDriver() const;
+    bool isGles() const { return gles_; }
+    SDL_Window* sdlWindow() const { return window_; }
+
+private:
+    Window() = default;
+    void UpdateDrawableSize();
+    void MeasureSwap();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool quit_ = false;
+    bool fullscreen_ = false;
+    bool gles_ = false;
+    bool vsyncAccepted_ = false;
+    bool vsyncBroken_ = false;
+    int refreshRate_ = 60;
+    int drawableW_ = 0, drawableH_ = 0;
+    // Swap timing, to find out whether vsync really waits.
+    unsigned long long lastSwapCounter_ = 0;
+    int swapsMeasured_ = 0;
+    int fastSwaps_ = 0;
+};
+
+// Paces frames to a target rate when the display does not (no vsync). Pure arithmetic on the times
+// the caller passes in; the caller does the waiting.
+class FramePacer {
+public:
+    explicit FramePacer(int targetFps = 60) { SetTarget(targetFps); }
+    void SetTarget(int fps);
+    // Call once per frame with the current time in seconds; returns how long to wait before the
+    // next frame (0 when late). A frame that ran late by more than one period resets the schedule
+    // instead of trying to catch up with a burst of frames.
+    double FrameDone(double nowSeconds);
+    double period() const { return period_; }
+
+private:
+    double period_ = 1.0 / 60.0;
+    double next_ = -1.0;
+};
+
+}  // namespace eng
