@@ -1,0 +1,89 @@
+#pragma once
+// RenderBackend: what executes the draw lists the render system builds. The GL backend draws; the
+// null backend only counts, so headless runs build exactly the same lists (and run the same culling
+// and visibility tests) without a GPU.
+//
+// One frame: BeginFrame(width, height), then DrawView once per camera (in camera depth order), then
+// EndFrame. Within a view, batches are drawn in the order given; every batch is one instanced draw of
+// one mesh with one material over instances [firstInstance, firstInstance + instanceCount).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Mesh;
+class Material;
+
+// Per-instance data, as the shaders read it (locations 4 to 11).
+struct InstanceData {
+    float model[16];   // column-major local-to-world matrix
+    float normal[9];   // column-major inverse transpose of its upper 3x3
+    float tint[4];     // colour multiplied into the material's (sprite colour, particle colour)
+
+    static InstanceData Make(const Mat4& model, const Rgba& tint);
+};
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;  // from the bottom-left corner
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+struct ViewSetup {
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Mat4 viewProjection{1.0f};
+    Vec3 cameraPosition{0.0f};
+    PixelRect viewport;
+    bool clearColor = true;
+    bool clearDepth = true;
+    Rgba background = Rgba::Black();
+    // The scene's directional light: direction TOWARDS the light (world), colour, and ambient.
+    Vec3 lightDirection{0.0f, 1.0f, 0.0f};
+    Rgba lightColor = Rgba::White();
+    Rgba ambient{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+struct DrawBatch {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    std::uint32_t firstInstance = 0;
+    std::uint32_t instanceCount = 0;
+};
+
+struct FrameStats {
+    int views = 0;
+    int drawCalls = 0;        // instanced draws issued (or that would be, for the null backend)
+    int instances = 0;        // objects drawn
+    long long triangles = 0;  // triangles drawn, all instances
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    // True for the backend that draws nothing.
+    virtual bool isNull() const { return false; }
+    virtual void BeginFrame(int width, int height);
+    virtual void DrawView(const ViewSetup& view, const std::vector<InstanceData>& instances,
+                          const std::vector<DrawBatch>& batches);
+    virtual void EndFrame();
+
+    // Counters of the last complete frame and of the frame in progress.
+    const FrameStats& lastFrame() const { return last_; }
+    const FrameStats& currentFrame() const { return current_; }
+
+protected:
+    FrameStats current_;
+    FrameStats last_;
+};
+
+// Counts, draws nothing. For headless runs and tests.
+class NullBackend final : public RenderBackend {
+public:
+    const char* name() const override { return "null"; }
+    bool isNull() const override { return true; }
+};
+
+}  // namespace eng

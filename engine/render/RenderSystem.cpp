@@ -1,0 +1,263 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/platform/Input.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------------------------------------
+// DrawList
+
+void DrawList::Clear() {
+    items_.clear();
+    pending_.clear();
+}
+
+void DrawList::Add(const Mesh& mesh, const Material& material, const Mat4& model, const Rgba& tint, int layer,
+                   int order) {
+    const Vec3 pos(model[3]);
+    Item it;
+    it.mesh = &mesh;
+    it.material = &material;
+    it.queue = material.renderQueue();
+    it.layer = layer;
+    it.order = order;
+    it.distance = glm::dot(pos - cameraPos_, cameraForward_);
+    it.instance = static_cast<std::uint32_t>(pending_.size());
+    items_.push_back(it);
+    pending_.push_back(InstanceData::Make(model, tint));
+}
+
+void DrawList::Add(const Renderer& r, const Mesh& mesh, const Mat4& model, const Rgba& tint) {
+    for (const MaterialPtr& m : r.sharedMaterials())
+        if (m) Add(mesh, *m, model, tint, r.sortingLayerID(), r.sortingOrder());
+}
+
+void DrawList::Build(std::vector<InstanceData>& instances, std::vector<DrawBatch>& batches) {
+    instances.clear();
+    batches.clear();
+    orderIndex_.resize(items_.size());
+    for (std::uint32_t i = 0; i < orderIndex_.size(); ++i) orderIndex_[i] = i;
+    std::sort(orderIndex_.begin(), orderIndex_.end(), [&](std::uint32_t ia, std::uint32_t ib) {
+        const Item& a = items_[ia];
+        const Item& b = items_[ib];
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue >= kQueueTransparent) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.distance != b.distance) return a.distance > b.distance;  // far first
+        } else {
+            const Shader* sa = a.material->shader().get();
+            const Shader* sb = b.material->shader().get();
+            if (sa != sb) return std::less<const Shader*>()(sa, sb);
+        }
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+        return a.instance < b.instance;
+    });
+    instances.reserve(items_.size());
+    for (std::uint32_t idx : orderIndex_) {
+        const Item& it = items_[idx];
+        if (!batches.empty() && batches.back().mesh == it.mesh && batches.back().material == it.material) {
+            ++batches.back().instanceCount;
+        } else {
+            DrawBatch b;
+            b.mesh = it.mesh;
+            b.material = it.material;
+            b.firstInstance = static_cast<std::uint32_t>(instances.size());
+            b.instanceCount = 1;
+            batches.push_back(b);
+        }
+        instances.push_back(pending_[it.instance]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// RenderSystem
+
+RenderSystem::RenderSystem(Scene& scene) : scene_(scene), backend_(std::make_unique<NullBackend>()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+void RenderSystem::Register(Renderer& r) {
+    if (r.slot_ != UINT32_MAX) return;
+    r.slot_ = static_cast<std::uint32_t>(renderers_.size());
+    renderers_.push_back(&r);
+}
+
+void RenderSystem::Unregister(Renderer& r) {
+    if (r.slot_ == UINT32_MAX || r.slot_ >= renderers_.size() || renderers_[r.slot_] != &r) return;
+    Renderer* last = renderers_.back();
+    renderers_[r.slot_] = last;
+    last->slot_ = r.slot_;
+    renderers_.pop_back();
+    r.slot_ = UINT32_MAX;
+}
+
+void RenderSystem::Register(Camera& c) {
+    if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
+}
+void RenderSystem::Unregister(Camera& c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end()); }
+void RenderSystem::Register(Light& l) {
+    if (std::find(lights_.begin(), lights_.end(), &l) == lights_.end()) lights_.push_back(&l);
+}
+void RenderSystem::Unregister(Light& l) { lights_.erase(std::remove(lights_.begin(), lights_.end(), &l), lights_.end()); }
+
+void RenderSystem::WatchVisibility(Component& c) {
+    for (const Watch& w : watches_)
+        if (w.component.get() == &c) return;
+    watches_.push_back({Handle<Component>(c), false});
+}
+
+void RenderSystem::UnwatchVisibility(Component& c) {
+    watches_.erase(std::remove_if(watches_.begin(), watches_.end(),
+                                  [&](const Watch& w) { return w.component.get() == &c; }),
+                   watches_.end());
+}
+
+CameraView RenderSystem::MakeView(const Camera& c) const {
+    CameraView v;
+    v.camera = &c;
+    const Transform& t = c.transform();
+    v.position = t.position();
+    v.forward = t.forward();
+    v.up = t.up();
+    v.right = t.right();
+    v.view = c.worldToCameraMatrix();
+    v.frustum = Frustum::FromMatrix(c.projectionMatrix() * v.view);
+    return v;
+}
+
+void RenderSystem::SetLight(ViewSetup& s) const {
+    const Light* best = nullptr;
+    float bestPower = -1.0f;
+    for (const Light* l : lights_) {
+        const Rgba c = l->color();
+        const float power = l->intensity() * (0.3f * c.r + 0.59f * c.g + 0.11f * c.b);
+        if (power > bestPower) {
+            bestPower = power;
+            best = l;
+        }
+    }
+    if (best) {
+        s.lightDirection = -glm::normalize(best->transform().forward());
+        const Rgba c = best->color();
+        const float i = best->intensity();
+        s.lightColor = {c.r * i, c.g * i, c.b * i, 1.0f};
+    } else {
+        s.lightDirection = glm::normalize(Vec3(-0.4f, 1.0f, -0.6f));
+        s.lightColor = Rgba::White();
+    }
+    s.ambient = ambient_;
+}
+
+bool RenderSystem::RendererSeenBy(const Renderer& r, const CameraView& v) {
+    if (!v.camera->SeesLayer(r.gameObject().layer())) return false;
+    const Bounds b = r.worldBounds();
+    if (b.empty()) return false;
+    return v.frustum.ContainsSphere(b.center(), b.radius());
+}
+
+void RenderSystem::Draw() {
+    backend_->BeginFrame(Screen::width(), Screen::height());
+    for (std::size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->PrepareFrame();
+    for (Renderer* r : renderers_) r->visible_ = false;
+
+    std::vector<Camera*> order = cameras_;
+    std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    for (const Camera* cam : order) {
+        const CameraView view = MakeView(*cam);
+        list_.Clear();
+        list_.SetCamera(view.position, view.forward);
+        for (Renderer* r : renderers_) {
+            if (!RendererSeenBy(*r, view)) continue;
+            r->visible_ = true;
+            r->CollectDraws(view, list_);
+        }
+        list_.Build(instances_, batches_);
+
+        ViewSetup s;
+        s.view = view.view;
+        s.projection = cam->projectionMatrix();
+        s.viewProjection = s.projection * s.view;
+        s.cameraPosition = view.position;
+        s.viewport = cam->pixelRect();
+        s.clearColor = cam->clearFlags() == CameraClearFlags::SolidColor;
+        s.clearDepth = cam->clearFlags() != CameraClearFlags::Nothing;
+        s.background = cam->backgroundColor();
+        SetLight(s);
+        backend_->DrawView(s, instances_, batches_);
+    }
+    backend_->EndFrame();
+}
+
+bool RenderSystem::Seen(const GameObject& object, bool useFlags) const {
+    std::vector<Renderer*>& rs = scratch_;
+    rs.clear();
+    object.GetComponents(rs);
+    if (rs.empty()) rs = object.GetComponentsInChildren<Renderer>();
+    for (const Renderer* r : rs) {
+        if (!r->isActiveAndEnabled()) continue;
+        if (useFlags) {
+            if (r->visible_) return true;
+            continue;
+        }
+        for (const CameraView& v : views_)
+            if (RendererSeenBy(*r, v)) return true;
+    }
+    return false;
+}
+
+void RenderSystem::NotifyVisibility() {
+    if (watches_.empty()) return;
+    const bool useFlags = !backend_->isNull();
+    if (!useFlags) {
+        views_.clear();
+        for (const Camera* c : cameras_) views_.push_back(MakeView(*c));
+    }
+    struct Change {
+        Handle<Component> component;
+        bool visible;
+    };
+    std::vector<Change> changes;
+    for (Watch& w : watches_) {
+        Component* c = w.component.get();
+        if (!c) continue;
+        if (!c->isActiveAndEnabled()) {
+            w.seen = false;
+            continue;
+        }
+        const bool seen = Seen(c->gameObject(), useFlags);
+        if (seen != w.seen) changes.push_back({w.component, seen});
+        w.seen = seen;
+    }
+    watches_.erase(std::remove_if(watches_.begin(), watches_.end(), [](const Watch& w) { return !w.component; }),
+                   watches_.end());
+    // The hooks may deactivate or destroy objects, or watch more: all bookkeeping is done by now.
+    for (const Change& ch : changes) {
+        Component* c = ch.component.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (ch.visible)
+            c->OnBecameVisible();
+        else
+            c->OnBecameInvisible();
+    }
+}
+
+void RenderSystem::Step() {
+    if (!backend_->isNull())
+        Draw();
+    else {
+        backend_->BeginFrame(Screen::width(), Screen::height());
+        backend_->EndFrame();
+    }
+    NotifyVisibility();
+}
+
+}  // namespace eng

@@ -1,0 +1,140 @@
+#pragma once
+// RenderSystem: the scene's renderer, stepped in the Render stage of every frame.
+//
+// Each frame it
+//   1. (drawing backends only) lets every renderer prepare (trails sample, text rebuilds), then for
+//      each enabled camera in depth order culls the renderers by their bounding spheres against the
+//      camera's frustum and layer mask, collects their draws, sorts them (opaque by shader, material
+//      and mesh so equal ones batch; transparent by sorting layer, order and distance, far first) and
+//      hands the batches to the backend: one instanced draw per run of equal (mesh, material);
+//   2. tells the components that asked (WatchVisibility) when their object's renderers have left the
+//      view of every camera (OnBecameInvisible) or come into one (OnBecameVisible).
+//
+// With the null backend (headless) step 1 draws nothing and only the watched objects are tested, with
+// the same frustum test, so game logic that depends on visibility runs the same with and without a
+// window. Renderer::isVisible() is kept for every renderer only when drawing.
+//
+// Visibility rules: an object is seen when one of the renderers on it (or, if it has none, in its
+// children) is active and enabled, has non-empty bounds and lies at least partly in the frustum of an
+// enabled camera whose culling mask holds the renderer's layer. OnBecameInvisible fires on the frame
+// the object goes from seen to not seen (never for an object that was never seen), on watchers that
+// are active and enabled; an inactive watcher starts again from "not seen" when it comes back.
+#include <memory>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+struct CameraView {
+    const Camera* camera = nullptr;
+    Vec3 position{0.0f};
+    Vec3 forward{0.0f, 0.0f, 1.0f};
+    Vec3 up{0.0f, 1.0f, 0.0f};
+    Vec3 right{1.0f, 0.0f, 0.0f};
+    Mat4 view{1.0f};
+    Frustum frustum;
+};
+
+// The draws of one camera, before sorting and batching.
+class DrawList {
+public:
+    // One instance of `mesh` drawn with `material`. Sorting layer and order matter for transparent
+    // materials only.
+    void Add(const Mesh& mesh, const Material& material, const Mat4& model, const Rgba& tint = Rgba::White(),
+             int sortingLayer = 0, int sortingOrder = 0);
+    // The renderer's materials, one draw each, with its sorting settings.
+    void Add(const Renderer& renderer, const Mesh& mesh, const Mat4& model, const Rgba& tint = Rgba::White());
+
+    void Clear();
+    std::size_t size() const { return items_.size(); }
+    // Sorts and batches into `instances` and `batches` (both replaced).
+    void Build(std::vector<InstanceData>& instances, std::vector<DrawBatch>& batches);
+
+    void SetCamera(const Vec3& position, const Vec3& forward) {
+        cameraPos_ = position;
+        cameraForward_ = forward;
+    }
+
+private:
+    struct Item {
+        const Mesh* mesh;
+        const Material* material;
+        int queue;
+        int layer;
+        int order;
+        float distance;
+        std::uint32_t instance;
+    };
+    std::vector<Item> items_;
+    std::vector<InstanceData> pending_;
+    std::vector<std::uint32_t> orderIndex_;
+    Vec3 cameraPos_{0.0f};
+    Vec3 cameraForward_{0.0f, 0.0f, 1.0f};
+};
+
+class RenderSystem final : public SceneSystem {
+public:
+    explicit RenderSystem(Scene& scene);
+    ~RenderSystem() override;
+
+    FrameStage stage() const override { return FrameStage::Render; }
+    void Step() override;
+
+    // Null by default; the windowed game and screenshots put the GL backend in.
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& backend() { return *backend_; }
+    const FrameStats& lastFrame() const { return backend_->lastFrame(); }
+
+    void SetAmbient(const Rgba& c) { ambient_ = c; }
+    Rgba ambient() const { return ambient_; }
+
+    // Asks for OnBecameInvisible / OnBecameVisible on `component` (see the top of this file). Asking
+    // twice is harmless; a destroyed component is forgotten by itself.
+    void WatchVisibility(Component& component);
+    void UnwatchVisibility(Component& component);
+
+    // Enabled cameras, in the order they were enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    std::size_t rendererCount() const { return renderers_.size(); }
+
+    // Called by the components themselves as they are enabled and disabled.
+    void Register(Renderer& r);
+    void Unregister(Renderer& r);
+    void Register(Camera& c);
+    void Unregister(Camera& c);
+    void Register(Light& l);
+    void Unregister(Light& l);
+
+private:
+    struct Watch {
+        Handle<Component> component;
+        bool seen = false;
+    };
+    CameraView MakeView(const Camera& camera) const;
+    void SetLight(ViewSetup& view) const;
+    void Draw();
+    void NotifyVisibility();
+    bool Seen(const GameObject& object, bool useFlags) const;
+    static bool RendererSeenBy(const Renderer& r, const CameraView& v);
+
+    Scene& scene_;
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<Watch> watches_;
+    Rgba ambient_{0.18f, 0.18f, 0.22f, 1.0f};
+    // Reused every frame.
+    DrawList list_;
+    std::vector<InstanceData> instances_;
+    std::vector<DrawBatch> batches_;
+    std::vector<CameraView> views_;
+    mutable std::vector<Renderer*> scratch_;
+};
+
+}  // namespace eng

@@ -1,0 +1,177 @@
+#include "engine/render/Shader.h"
+
+namespace eng {
+
+namespace {
+
+// Attribute locations shared with the GL backend (GlBackend.cpp binds the same numbers).
+const char* const kVertexCommon = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in vec4 i_Model0;
+layout(location = 5) in vec4 i_Model1;
+layout(location = 6) in vec4 i_Model2;
+layout(location = 7) in vec4 i_Model3;
+layout(location = 8) in vec3 i_Normal0;
+layout(location = 9) in vec3 i_Normal1;
+layout(location = 10) in vec3 i_Normal2;
+layout(location = 11) in vec4 i_Tint;
+uniform mat4 u_ViewProj;
+uniform vec4 _MainTex_ST;
+)";
+
+// Flat colours: a part of a compound has one colour, and flat interpolation keeps images identical
+// from run to run on software rasterisers.
+const char* const kToonVertex = R"(
+out vec3 v_Normal;
+out vec2 v_UV;
+flat out vec4 v_Color;
+void main() {
+    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+    mat3 normalMatrix = mat3(i_Normal0, i_Normal1, i_Normal2);
+    v_Normal = normalMatrix * a_Normal;
+    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_Color = a_Color * i_Tint;
+    gl_Position = u_ViewProj * (model * vec4(a_Position, 1.0));
+}
+)";
+
+const char* const kToonFragment = R"(
+in vec3 v_Normal;
+in vec2 v_UV;
+flat in vec4 v_Color;
+uniform vec4 _Color;
+uniform vec4 _HColor;
+uniform vec4 _SColor;
+uniform sampler2D _MainTex;
+uniform float _RampThreshold;
+uniform float _RampBands;
+uniform vec3 u_LightDir;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    vec3 n = normalize(v_Normal);
+    float ndl = dot(n, u_LightDir) * 0.5 + 0.5 + (0.5 - _RampThreshold);
+    float bands = max(_RampBands, 2.0);
+    float ramp = clamp(floor(ndl * bands) / (bands - 1.0), 0.0, 1.0);
+    vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
+    vec3 tone = mix(_SColor.rgb, _HColor.rgb, ramp);
+    o_Color = vec4(albedo.rgb * (tone * u_LightColor + u_Ambient), albedo.a);
+}
+)";
+
+const char* const kUnlitVertex = R"(
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_Color = a_Color * i_Tint;
+    gl_Position = u_ViewProj * (model * vec4(a_Position, 1.0));
+}
+)";
+
+const char* const kUnlitFragment = R"(
+in vec2 v_UV;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    o_Color = texture(_MainTex, v_UV) * _Color * v_Color;
+}
+)";
+
+const char* const kTransparentFragment = R"(
+in vec2 v_UV;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    vec4 c = texture(_MainTex, v_UV) * _Color * v_Color;
+    if (c.a <= 0.002) discard;
+    o_Color = c;
+}
+)";
+
+ShaderProperty Color(std::string name, Rgba c) {
+    ShaderProperty p;
+    p.type = ShaderProperty::Type::Color;
+    p.name = std::move(name);
+    p.color = c;
+    return p;
+}
+ShaderProperty Float(std::string name, float v) {
+    ShaderProperty p;
+    p.type = ShaderProperty::Type::Float;
+    p.name = std::move(name);
+    p.value = v;
+    return p;
+}
+ShaderProperty Tex(std::string name) {
+    ShaderProperty p;
+    p.type = ShaderProperty::Type::Texture;
+    p.name = std::move(name);
+    return p;
+}
+
+std::shared_ptr<const Shader> Make(std::string name, const char* vs, const char* fs, BlendMode blend,
+                                   std::vector<ShaderProperty> props) {
+    auto s = std::make_shared<Shader>();
+    s->name = std::move(name);
+    s->vertexSource = std::string(kVertexCommon) + vs;
+    s->fragmentSource = fs;
+    s->blend = blend;
+    if (blend != BlendMode::Opaque) {
+        s->cull = CullMode::Off;
+        s->depthWrite = false;
+        s->renderQueue = kQueueTransparent;
+    }
+    s->properties = std::move(props);
+    return s;
+}
+
+}  // namespace
+
+const std::shared_ptr<const Shader>& Shader::Toon() {
+    static const auto s = Make("Toon", kToonVertex, kToonFragment, BlendMode::Opaque,
+                               {Color("_Color", Rgba::White()), Color("_HColor", Rgba(1.0f, 1.0f, 1.0f)),
+                                Color("_SColor", Rgba(0.55f, 0.55f, 0.65f)), Tex("_MainTex"),
+                                Float("_RampThreshold", 0.5f), Float("_RampBands", 3.0f)});
+    return s;
+}
+
+const std::shared_ptr<const Shader>& Shader::Unlit() {
+    static const auto s =
+        Make("Unlit", kUnlitVertex, kUnlitFragment, BlendMode::Opaque, {Color("_Color", Rgba::White()), Tex("_MainTex")});
+    return s;
+}
+
+const std::shared_ptr<const Shader>& Shader::Transparent() {
+    static const auto s = Make("Transparent", kUnlitVertex, kTransparentFragment, BlendMode::Alpha,
+                               {Color("_Color", Rgba::White()), Tex("_MainTex")});
+    return s;
+}
+
+const std::shared_ptr<const Shader>& Shader::Additive() {
+    static const auto s = Make("Additive", kUnlitVertex, kTransparentFragment, BlendMode::Additive,
+                               {Color("_Color", Rgba::White()), Tex("_MainTex")});
+    return s;
+}
+
+std::shared_ptr<const Shader> Shader::Find(std::string_view name) {
+    for (const auto* s : {&Toon(), &Unlit(), &Transparent(), &Additive()})
+        if ((*s)->name == name) return *s;
+    return nullptr;
+}
+
+std::string GlslHeader(bool gles) {
+    if (gles) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
+    return "#version 330 core\n";
+}
+
+}  // namespace eng

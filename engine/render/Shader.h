@@ -1,0 +1,65 @@
+#pragma once
+// Shader: what a material draws with. A description only (GLSL bodies, blending, the named
+// properties it reads with their defaults); the GL backend compiles it on first use, prefixing the
+// version line its context needs ("#version 330 core", or "#version 300 es" with precision
+// qualifiers). Shader code keeps to GLSL ES 3.00, which both accept.
+//
+// The built-in shaders:
+//   "Toon"        cel shading: "_Color" x "_MainTex" (tiling/offset "_MainTex_ST") x vertex colour,
+//                 lit in "_RampBands" hard bands from "_SColor" (shadow) to "_HColor" (highlight)
+//                 under the scene's directional light; "_RampThreshold" moves the band edges.
+//   "Unlit"       "_Color" x "_MainTex" x vertex colour, no lighting.
+//   "Transparent" as Unlit, alpha-blended, no depth writes, both faces (text, sprites, particles).
+//   "Additive"    as Transparent, added to what is behind (glows).
+// Every shader also multiplies by the renderer's per-instance tint (sprite colour, particle colour).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class BlendMode { Opaque, Alpha, Additive };
+enum class CullMode { Back, Off };
+
+// Render queues: opaque things first (front to back), then transparent ones (back to front).
+inline constexpr int kQueueOpaque = 2000;
+inline constexpr int kQueueTransparent = 3000;
+
+struct ShaderProperty {
+    enum class Type { Color, Float, Texture };
+    Type type = Type::Color;
+    std::string name;
+    Rgba color{};
+    float value = 0.0f;
+};
+
+class Shader {
+public:
+    std::string name;
+    std::string vertexSource;    // GLSL ES 3.00 body, without the #version line
+    std::string fragmentSource;  // idem; precision comes with the version line
+    BlendMode blend = BlendMode::Opaque;
+    CullMode cull = CullMode::Back;
+    bool depthWrite = true;
+    int renderQueue = kQueueOpaque;
+    std::vector<ShaderProperty> properties;  // names and defaults
+
+    bool transparent() const { return renderQueue >= kQueueTransparent; }
+
+    static const std::shared_ptr<const Shader>& Toon();
+    static const std::shared_ptr<const Shader>& Unlit();
+    static const std::shared_ptr<const Shader>& Transparent();
+    static const std::shared_ptr<const Shader>& Additive();
+    // A built-in shader by name, or null.
+    static std::shared_ptr<const Shader> Find(std::string_view name);
+};
+
+using ShaderPtr = std::shared_ptr<const Shader>;
+
+// The version line (and precision qualifiers) for a desktop GL core or an OpenGL ES 3 context.
+std::string GlslHeader(bool gles);
+
+}  // namespace eng

@@ -1,0 +1,242 @@
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Input.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shapes.h"
+
+namespace {
+
+using eng::Camera;
+using eng::GameObject;
+using eng::Material;
+using eng::MeshRenderer;
+using eng::RenderSystem;
+using eng::Vec3;
+
+// A backend that draws nothing but counts as a drawing one, keeping what it was given.
+struct RecordingBackend final : eng::RenderBackend {
+    const char* name() const override { return "recording"; }
+    void DrawView(const eng::ViewSetup& v, const std::vector<eng::InstanceData>& instances,
+                  const std::vector<eng::DrawBatch>& batches) override {
+        RenderBackend::DrawView(v, instances, batches);
+        views.push_back(v);
+        lastBatches = batches;
+        lastInstances = instances;
+    }
+    std::vector<eng::ViewSetup> views;
+    std::vector<eng::DrawBatch> lastBatches;
+    std::vector<eng::InstanceData> lastInstances;
+};
+
+std::vector<std::string> gEvents;
+
+struct VisibilityProbe : eng::Component {
+    std::string id;
+    bool hideParentWhenInvisible = false;
+    void Awake() override { scene().System<RenderSystem>().WatchVisibility(*this); }
+    void OnBecameInvisible() override {
+        gEvents.push_back(id + " invisible");
+        if (hideParentWhenInvisible && gameObject().parent()) gameObject().parent()->SetActive(false);
+    }
+    void OnBecameVisible() override { gEvents.push_back(id + " visible"); }
+};
+
+class RenderSystemTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        gEvents.clear();
+        eng::Screen::SetSize(540, 960);
+        if (GetParam()) {
+            auto b = std::make_unique<RecordingBackend>();
+            recorder = b.get();
+            scene.System<RenderSystem>().SetBackend(std::move(b));
+        }
+        GameObject& camGo = scene.CreateObject("camera");
+        camera = &camGo.AddComponent<Camera>();
+        camera->SetClipPlanes(0.3f, 50.0f);
+    }
+    GameObject& MakeItem(const std::string& name, const Vec3& pos, eng::MaterialPtr mat, GameObject* parent = nullptr) {
+        GameObject& go = scene.CreateObject(name, parent);
+        go.transform().SetPosition(pos);
+        go.AddComponent<MeshRenderer>(mesh, std::move(mat));
+        return go;
+    }
+    eng::Scene scene;
+    Camera* camera = nullptr;
+    RecordingBackend* recorder = nullptr;
+    eng::MeshPtr mesh = std::make_shared<eng::Mesh>(eng::shapes::Box({1, 1, 1}));
+};
+
+// Runs with the null backend (headless) and with a drawing one: the events must be the same.
+TEST_P(RenderSystemTest, LeavingEveryCameraRaisesInvisibleOnceAndOnlyAfterBeingSeen) {
+    auto mat = Material::Toon(eng::Rgba::Red());
+    GameObject& seen = MakeItem("seen", {0, 0, 10}, mat);
+    seen.AddComponent<VisibilityProbe>().id = "seen";
+    GameObject& never = MakeItem("never", {0, 0, -10}, mat);
+    never.AddComponent<VisibilityProbe>().id = "never";
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"seen visible"}));
+    seen.transform().SetPosition({0, 0, -5});  // now behind the camera
+    scene.Frame();
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"seen visible", "seen invisible"}));
+
+    // With a second camera looking back, leaving the first camera's view is not enough.
+    gEvents.clear();
+    GameObject& back = scene.CreateObject("back camera");
+    back.transform().SetEulerAngles({0, 180, 0});
+    back.AddComponent<Camera>();
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"seen visible", "never visible"}));
+    gEvents.clear();
+    seen.transform().SetPosition({0, 0, 10});
+    scene.Frame();
+    EXPECT_TRUE(gEvents.empty());
+    back.SetActive(false);
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"never invisible"}));
+}
+
+TEST_P(RenderSystemTest, CullingMaskAndInactiveWatchersCount) {
+    auto mat = Material::Toon(eng::Rgba::White());
+    GameObject& item = MakeItem("item", {0, 0, 10}, mat);
+    auto& probe = item.AddComponent<VisibilityProbe>();
+    probe.id = "item";
+    scene.Frame();
+    item.SetLayer(5);
+    camera->SetCullingMask(~(1u << 5));
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"item visible", "item invisible"}));
+    // An inactive watcher hears nothing and starts again from "not seen".
+    gEvents.clear();
+    camera->SetCullingMask(~0u);
+    probe.SetEnabled(false);
+    scene.Frame();
+    item.transform().SetPosition({0, 0, -10});
+    probe.SetEnabled(true);
+    scene.Frame();
+    EXPECT_TRUE(gEvents.empty());
+}
+
+TEST_P(RenderSystemTest, AHookMayDeactivateTheWatchedTree) {
+    auto mat = Material::Toon(eng::Rgba::White());
+    GameObject& stand = scene.CreateObject("stand");
+    GameObject& a = MakeItem("a", {0, 0, 10}, mat, &stand);
+    GameObject& b = MakeItem("b", {0.5f, 0, 10}, mat, &stand);
+    for (GameObject* g : {&a, &b}) {
+        auto& p = g->AddComponent<VisibilityProbe>();
+        p.id = g->name();
+        p.hideParentWhenInvisible = true;
+    }
+    scene.Frame();
+    stand.transform().SetPosition({0, 0, -30});
+    scene.Frame();
+    EXPECT_FALSE(stand.activeSelf());
+    // a's hook hid the stand first, so b (no longer active) is not called.
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a visible", "b visible", "a invisible"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RenderSystemTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Drawing" : "Headless"; });
+
+class BatchingTest : public RenderSystemTest {};
+
+TEST_P(BatchingTest, DrawCallsGrowWithMaterialsNotObjects) {
+    std::vector<eng::MaterialPtr> mats;
+    for (int i = 0; i < 3; ++i) mats.push_back(Material::Toon(eng::Rgba(0.2f * static_cast<float>(i), 0.5f, 0.5f)));
+    for (int i = 0; i < 300; ++i)
+        MakeItem("item", {static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10 % 10) - 5.0f, 30},
+                 mats[static_cast<std::size_t>(i % 3)]);
+    scene.Frame();
+    const auto& stats = scene.System<RenderSystem>().lastFrame();
+    EXPECT_EQ(stats.drawCalls, 3);
+    EXPECT_EQ(stats.instances, 300);
+    // Off-screen objects are culled, not drawn.
+    MakeItem("behind", {0, 0, -10}, mats[0]);
+    scene.Frame();
+    EXPECT_EQ(scene.System<RenderSystem>().lastFrame().instances, 300);
+}
+
+TEST_P(BatchingTest, TransparentThingsSortByLayerOrderThenFarFirst) {
+    eng::SortingLayers::Reset();
+    eng::SortingLayers::Add("Back");
+    eng::SortingLayers::Add("Front");
+    struct Spec {
+        std::string name;
+        std::string layer;
+        int order;
+        float z;
+    };
+    const Spec specs[] = {{"front-near", "Front", 0, 5}, {"back-far", "Back", 0, 20}, {"back-near", "Back", 0, 6},
+                          {"back-order", "Back", 3, 30}, {"default", "Default", 9, 7}};
+    std::vector<eng::MaterialPtr> mats;
+    for (const Spec& s : specs) {
+        mats.push_back(Material::Transparent(eng::Rgba(1, 1, 1, 0.5f), s.name));
+        GameObject& g = MakeItem(s.name, {0, 0, s.z}, mats.back());
+        g.GetComponent<MeshRenderer>()->SetSortingLayerName(s.layer);
+        g.GetComponent<MeshRenderer>()->SetSortingOrder(s.order);
+    }
+    GameObject& opaque = MakeItem("opaque", {0, 0, 40}, Material::Toon(eng::Rgba::White(), "opaque"));
+    (void)opaque;
+    scene.Frame();
+    std::vector<std::string> order;
+    for (const auto& b : recorder->lastBatches) order.push_back(b.material->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"opaque", "default", "back-far", "back-near", "back-order", "front-near"}));
+    eng::SortingLayers::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, BatchingTest, ::testing::Values(true));
+
+TEST(Materials, SharedMaterialIsOneObjectAndOwnInstancesStayLocal) {
+    eng::Scene scene;
+    auto shared = Material::Toon(eng::Rgba::White(), "matWall");
+    auto mesh = std::make_shared<eng::Mesh>(eng::shapes::Box({1, 1, 1}));
+    GameObject& tpl = scene.CreateTemplate("tag");
+    tpl.AddComponent<MeshRenderer>(mesh, shared);
+    auto& a = scene.CreateObject("a").AddComponent<MeshRenderer>(mesh, shared);
+    GameObject& copy = scene.Instantiate(tpl);
+    auto& b = *copy.GetComponent<MeshRenderer>();
+
+    shared->SetColor("_SColor", eng::Rgba::Hex(0x112233));
+    EXPECT_EQ(a.sharedMaterial()->GetColor("_SColor"), eng::Rgba::Hex(0x112233));
+    EXPECT_EQ(b.sharedMaterial().get(), shared.get());
+
+    // Its own copy: made once, kept, and independent of the shared one from then on.
+    const eng::MaterialPtr own = b.material();
+    EXPECT_NE(own.get(), shared.get());
+    EXPECT_EQ(b.material().get(), own.get());
+    EXPECT_EQ(b.sharedMaterial().get(), own.get());
+    own->SetColor(eng::Rgba::Red());
+    shared->SetColor(eng::Rgba::Hex(0x00ff00));
+    EXPECT_EQ(own->color(), eng::Rgba::Red());
+    EXPECT_EQ(own->GetColor("_SColor"), eng::Rgba::Hex(0x112233));
+    EXPECT_EQ(a.sharedMaterial()->color(), eng::Rgba::Hex(0x00ff00));
+}
+
+TEST(Materials, NamedPropertiesWithDefaultsAndTiling) {
+    Material m;  // toon
+    EXPECT_TRUE(m.HasProperty("_Color"));
+    EXPECT_TRUE(m.HasProperty("_HColor"));
+    EXPECT_TRUE(m.HasProperty("_SColor"));
+    EXPECT_TRUE(m.HasProperty("_MainTex"));
+    EXPECT_EQ(m.mainTexture(), nullptr);
+    EXPECT_EQ(m.mainTextureScale(), eng::Vec2(1, 1));
+    auto tex = eng::Texture::Checker(8, 2, eng::Rgba::White(), eng::Rgba::Black());
+    m.SetTexture("_MainTex", tex);
+    m.SetTextureScale("_MainTex", {4, 2});
+    EXPECT_EQ(m.GetTexture("_MainTex"), tex);
+    EXPECT_EQ(m.GetTextureScale("_MainTex"), eng::Vec2(4, 2));
+    EXPECT_FALSE(m.HasProperty("_Glow"));
+    EXPECT_EQ(m.GetColor("_Glow"), eng::Rgba::White());
+    m.SetFloat("_Glow", 2.0f);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Glow"), 2.0f);
+    EXPECT_FALSE(m.transparent());
+    EXPECT_TRUE(Material::Transparent(eng::Rgba::White())->transparent());
+}
+
+}  // namespace
