@@ -1,0 +1,28 @@
+#include "game/feedback/Vibro_Controller.h"
+
+#include "game/run/SavedState.h"
+
+namespace game {
+
+void Vibro_Controller::Awake() {
+    instance = this;
+    eng::PreferenceStore& store = SavedState::Store();
+    if (!store.HasKey(SavedState::kSettingsVibro)) store.SetInt(SavedState::kSettingsVibro, 1);
+    vibrate = store.GetInt(SavedState::kSettingsVibro) == 1;
+}
+
+void Vibro_Controller::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Vibro_Controller::Vibrate_ON() {
+    vibrate = true;
+    SavedState::Store().SetInt(SavedState::kSettingsVibro, 1);
+}
+
+void Vibro_Controller::Vibrate_OFF() {
+    vibrate = false;
+    SavedState::Store().SetInt(SavedState::kSettingsVibro, 0);
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// DropItem: a shop item on a shelf, on the root of a copy of an item template.
+//
+// What every item template carries: on its root a kinematic rigid body (the item rests on the shelf
+// without physics); a trigger collider tagged "Item" on the root or a child (the hand finds items by
+// that tag); the first collider found on the root or, failing that, on its children is the one that
+// turns solid when the item is knocked off. A template with exactly two children has its quest
+// marker as the second child.
+//
+// States: on the shelf (dropped and used false) -> knocked off (dropped) -> landed (used). Drop on a
+// knocked-off item and a second landing change nothing. Landing is the first contact with a solid
+// body tagged "Finish" (the floor); it spends the price only while the run is in play.
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class DropItem : public eng::Component {
+public:
+    // Authored.
+    int price = 0;
+    eng::Rgba color;                        // colour of the money text where it lands
+    std::shared_ptr<eng::Texture> icon;     // picture in the quest displays
+    bool collectable = false;               // counts for quests and collections
+    float dropForceMin = 0.0f;              // push strength range
+    float dropForceMax = 0.0f;
+    float weight = 1.0f;                    // 0..1; returned by GetWeight only
+    eng::Rgba colorGizmo{0.0f, 0.0f, 1.0f, 1.0f};
+    eng::Vec3 sizeGizmo{1.0f, 1.0f, 1.0f};  // the item's box; z is its depth along the shelf
+
+    bool used = false;     // landed
+    bool dropped = false;  // knocked off
+
+    // Knocks the item off once: its collider turns solid, its body dynamic, and two continuous
+    // pushes act on it: towards -x with r1 * forceMultiplier, towards +z with r2 (r1, r2 independent
+    // uniform draws in [dropForceMin, dropForceMax], in that order).
+    void Drop(float forceMultiplier);
+    // The body stops moving under physics (kinematic again).
+    void Freeze();
+
+    bool IsCollectable() const { return collectable; }
+    eng::Vec3 GetGizmoSize() const { return sizeGizmo; }
+    int GetPrice() const { return price; }
+    const std::shared_ptr<eng::Texture>& GetIcon() const { return icon; }
+    float GetWeight() const { return weight; }
+
+    // A contact with another solid body began; `otherTag` is the other collider's tag.
+    void OnContactBegin(const std::string& otherTag);
+};
+
+}  // namespace game
