@@ -1,0 +1,74 @@
+#pragma once
+// Image: a sprite (or a plain colour when it has none) stretched over its element's rectangle,
+// tinted by its colour, optionally drawn only in part by a fill amount.
+//
+// Filled images draw the part `fillAmount` (0 nothing .. 1 all) of the rectangle, with the sprite's
+// texture coordinates following the geometry (the picture is uncovered, not squeezed):
+//   Horizontal  from the left edge (fillOrigin Right: from the right edge);
+//   Vertical    from the bottom edge (fillOrigin Top: from the top edge);
+//   Radial360   a sweep around the centre starting at the middle of the fillOrigin edge, clockwise
+//               unless fillClockwise is false. The angle is measured in the rectangle's own
+//               proportions (a wide rectangle's sweep is the square's sweep stretched), so 0.25
+//               covers exactly one quadrant and 0.5 exactly half, whatever the shape.
+// Touches use the whole rectangle whatever the fill.
+#include <memory>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+enum class FillOrigin { Left, Right, Bottom, Top };
+
+class Image final : public Graphic {
+public:
+    // The picture: a texture and the part of it to show (uv from (0, 0) bottom-left to (1, 1)).
+    // No texture: the image is its colour.
+    const TexturePtr& texture() const { return texture_; }
+    void SetTexture(TexturePtr t, Vec2 uvMin = {0.0f, 0.0f}, Vec2 uvMax = {1.0f, 1.0f}) {
+        texture_ = std::move(t);
+        uvMin_ = uvMin;
+        uvMax_ = uvMax;
+    }
+    Vec2 uvMin() const { return uvMin_; }
+    Vec2 uvMax() const { return uvMax_; }
+
+    ImageType type() const { return type_; }
+    void SetType(ImageType t) { type_ = t; }
+    FillMethod fillMethod() const { return fillMethod_; }
+    void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+    FillOrigin fillOrigin() const { return fillOrigin_; }
+    void SetFillOrigin(FillOrigin o) { fillOrigin_ = o; }
+    bool fillClockwise() const { return fillClockwise_; }
+    void SetFillClockwise(bool c) { fillClockwise_ = c; }
+    float fillAmount() const { return fillAmount_; }
+    // Clamped to 0..1.
+    void SetFillAmount(float a) { fillAmount_ = Clamp01(a); }
+
+    // A filled image in one call.
+    void SetFilled(FillMethod method, FillOrigin origin, float amount) {
+        type_ = ImageType::Filled;
+        fillMethod_ = method;
+        fillOrigin_ = origin;
+        SetFillAmount(amount);
+    }
+
+    void BuildMesh(const Rect& rect, UiMesh& out) const override;
+
+private:
+    void BuildRadial(const Rect& rect, Color32 color, UiMesh& out) const;
+    Vec2 UvAt(const Rect& rect, Vec2 p) const;
+
+    TexturePtr texture_;
+    Vec2 uvMin_{0.0f, 0.0f};
+    Vec2 uvMax_{1.0f, 1.0f};
+    ImageType type_ = ImageType::Simple;
+    FillMethod fillMethod_ = FillMethod::Horizontal;
+    FillOrigin fillOrigin_ = FillOrigin::Left;
+    bool fillClockwise_ = true;
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace eng
