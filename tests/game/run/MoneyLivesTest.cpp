@@ -1,0 +1,107 @@
+// Money spent and progress, lives and the last life, items landing, quest items, score and combo.
+#include "RunFixture.h"
+
+namespace gametest {
+namespace {
+
+class MoneyLivesTest : public RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        scene->Frame();
+        gm->StartGame();
+        events.clear();
+    }
+    game::DropItem& ShelfItem(const std::string& name = "Jar", int price = 30) {
+        GameObject& t = MakeItem(name, price, 0.5f, false, 2);
+        return *scene->Instantiate(t).GetComponent<game::DropItem>();
+    }
+};
+
+TEST_F(MoneyLivesTest, ProgressIsSpentOverBudgetClamped) {
+    gm->SpentMoney(250);
+    EXPECT_FLOAT_EQ(gm->Get_LevelProgress(), 0.25f);
+    gm->SpentMoney(950);
+    EXPECT_FLOAT_EQ(gm->Get_LevelProgress(), 1.0f);
+    EXPECT_EQ(ui->moneyShown, 1200);
+    EXPECT_FLOAT_EQ(ui->progressShown, 1.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"money 250", "progress 0.250000", "money 1200", "progress 1.000000"}));
+}
+
+TEST_F(MoneyLivesTest, EveryObstacleCostsALifeAndTheLastFailsTheRun) {
+    gm->HitCallback(Vec3(1, 2, 3));
+    EXPECT_EQ(gm->life, 2);
+    EXPECT_TRUE(gm->IsReady());
+    EXPECT_FALSE(player->moveHand) << "damaged";
+    gm->HitCallback(Vec3(0));
+    gm->HitCallback(Vec3(0));
+    EXPECT_EQ(events, (std::vector<std::string>{"life 3/3", "life 2/3", "life 1/3"}));
+    EXPECT_EQ(gm->life, 0);
+    EXPECT_FALSE(gm->IsReady());
+    EXPECT_EQ(lm->Get_SimplifyLevel(), 1);
+    EXPECT_EQ(fx->boomCount, 3);
+    EXPECT_EQ(vibro->mediumRequests, 3);
+
+    gm->ContinueGame();
+    events.clear();
+    player->OnObstacleHit.Raise(Vec3(0));  // through the hand's event
+    EXPECT_EQ(events, (std::vector<std::string>{"life 1/3"}));
+    EXPECT_FALSE(gm->IsReady()) << "after a continue the next touch fails the run";
+}
+
+TEST_F(MoneyLivesTest, TouchedItemIsKnockedOffOnceAndSpendsWhenItLands) {
+    game::DropItem& item = ShelfItem("Jar", 30);
+    player->OnItemHit.Raise(&item);
+    EXPECT_TRUE(item.dropped);
+    EXPECT_FALSE(item.gameObject().child(1).activeSelf()) << "the second child is hidden";
+    EXPECT_EQ(vibro->softRequests, 1);
+    EXPECT_EQ(gm->Get_MoneySpent(), 0) << "nothing until it lands";
+    item.OnContactBegin("Untagged");  // another item or a shelf
+    EXPECT_EQ(gm->Get_MoneySpent(), 0);
+    item.OnContactBegin("Finish");
+    item.OnContactBegin("Finish");
+    EXPECT_EQ(gm->Get_MoneySpent(), 30) << "an item lands once";
+    EXPECT_EQ(fx->lastDropMoneyText, "30$");
+    EXPECT_EQ(fx->dropMoneyCount, 1);
+    player->OnItemHit.Raise(nullptr);  // a collider tagged "Item" without a shop item
+    EXPECT_EQ(vibro->softRequests, 1);
+}
+
+TEST_F(MoneyLivesTest, ItemLandingAfterTheRunEndedSpendsNothing) {
+    game::DropItem& item = ShelfItem();
+    gm->DropCallback(&item);
+    gm->FinishGame();
+    item.OnContactBegin("Finish");
+    EXPECT_EQ(gm->Get_MoneySpent(), 0);
+    EXPECT_TRUE(item.used);
+    gm->ready = true;
+    item.OnContactBegin("Finish");
+    EXPECT_EQ(gm->Get_MoneySpent(), 0) << "touching the floor again later still spends nothing";
+}
+
+TEST_F(MoneyLivesTest, ComboStagesCapAtFourAndFreezeInPerfectMode) {
+    std::vector<int> stages;
+    for (int i = 0; i < 5; ++i) {
+        gm->IncrementCombo();
+        stages.push_back(gm->Get_ComboStage());
+    }
+    EXPECT_EQ(stages, (std::vector<int>{1, 2, 3, 4, 4}));
+    gm->ResetCombo();
+    gm->EnablePerfectMode();
+    gm->IncrementCombo();
+    EXPECT_EQ(gm->Get_ComboStage(), 0);
+    gm->DisablePerfectMode();
+    EXPECT_FALSE(gm->InPerfect());
+}
+
+TEST_F(MoneyLivesTest, ScoreKeepsTheBest) {
+    gm->AddScore(5);
+    gm->ResetScore();
+    gm->AddScore(3);
+    EXPECT_EQ(gm->score, 3);
+    EXPECT_EQ(gm->GetBest(), 5);
+    EXPECT_TRUE(gm->newBest);
+}
+
+}  // namespace
+}  // namespace gametest

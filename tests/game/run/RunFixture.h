@@ -1,0 +1,52 @@
+#pragma once
+// A booted game with a small level table: levels 1..4 authored, the default record past them, one
+// straight stand kind, and skins unlocking at levels 1, 3 and 5.
+#include "../GameFixture.h"
+
+namespace gametest {
+
+class RunFixture : public GameFixture {
+protected:
+    std::vector<std::string> events;  // the run controller's events, in order
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        Boot([&] {
+            db->itemsNormal = {&MakeItem("Jar", 30)};
+            for (int n = 1; n <= 4; ++n) {
+                game::Level l;
+                l.level = n;
+                l.maxMoney = 1000 * n;
+                l.maxLife = 3;
+                l.startSpeed = 1.2f;
+                l.maxSpeed = 2.0f;
+                l.speedStep = 0.05f;
+                lm->levels.push_back(l);
+            }
+            lm->levelDefault.startSpeed = 1.3f;
+            lm->levelDefault.maxSpeed = 2.2f;
+            lm->levelDefault.speedStep = 0.06f;
+            lm->prefStandFirst = &MakeStand("First", game::StandType::linear, 1, 3.0f);
+            lm->prefStandsLinear = {&MakeStand("L1", game::StandType::linear, 1, 4.0f)};
+            for (auto [id, lvl] : {std::pair<const char*, int>{"Skin3", 3}, {"Skin5", 5}}) {
+                auto s = std::make_shared<game::Skin>();
+                s->ID = id;
+                s->levelToUnlock = lvl;
+                s->goPrefab = &scene->CreateTemplate(std::string("Hand") + id);
+                sm->skins.push_back(s);
+            }
+        });
+        AddScreens();
+        gm->OnProgressUpdate.Subscribe([this](float p) { events.push_back("progress " + std::to_string(p)); });
+        gm->OnMoneySpend.Subscribe([this](int m) { events.push_back("money " + std::to_string(m)); });
+        gm->OnLevelUp.Subscribe([this](int l) { events.push_back("level " + std::to_string(l)); });
+        gm->OnLifeUpdate.Subscribe(
+            [this](int l, int m) { events.push_back("life " + std::to_string(l) + "/" + std::to_string(m)); });
+    }
+    void TearDown() override {
+        gm = nullptr;
+        GameFixture::TearDown();
+    }
+};
+
+}  // namespace gametest
