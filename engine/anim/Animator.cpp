@@ -69,9 +69,9 @@ void Animator::EnterDefault() {
 }
 
 void Animator::Awake() {
-    if (!controller_) return;
-    if (!bindings_.bound()) Rebind();
-    if (playing_.empty()) EnterDefault();
+    // Binding waits for the first step, so a tree still being posed after AddComponent (content
+    // building a live object) records its finished pose as the rest pose.
+    if (controller_ && playing_.empty()) EnterDefault();
 }
 
 void Animator::Update() { Advance(Time::deltaTime()); }

@@ -25,9 +25,10 @@
 // while no transition can use it fires later, once one can). Play and CrossFade leave them alone.
 //
 // Deterministic: time only comes from Time::deltaTime() (or Advance's argument).
-// Bindings are made at Awake (or when the controller changes); Instantiate copies them with the
-// component and the handles follow the copied objects. Call Rebind after renaming or re-parenting
-// objects of the animated tree. The root object itself may be animated (path ""), but then code
+// Bindings are made at the first step (and again after the controller changes), recording each
+// animated object's local pose then as its rest pose; Instantiate copies them with the component
+// and the handles follow the copied objects. Call Rebind after renaming or re-parenting objects of
+// the animated tree. The root object itself may be animated (path ""), but then code
 // that places the root (a skin attached to a hand rig) fights the animation: keep clips on children.
 #include <cstddef>
 #include <memory>

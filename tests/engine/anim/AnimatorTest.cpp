@@ -261,6 +261,8 @@ TEST_F(AnimatorTest, ChannelsOfTheControllerReturnToRestAndOthersAreLeftAlone) {
     c->AddState("ArmOnly", HoldArmX("arm", 2.0f));
     c->AddState("HandOnly", ClipBuilder("hand", 1.0f, true).Rotate("Arm/Hand", 0.0f, Vec3(0, 0, 30)).Build());
     Animator& anim = AddAnimator(c);
+    arm->transform().SetLocalPosition(Vec3(0, 0.75f, 0));  // posed after the animator came: still the rest
+    Frames(1);
     EXPECT_EQ(anim.bindings().boundSlotCount(), 2u);
     arm->transform().SetLocalScale(Vec3(2.0f));
     hand->transform().SetLocalRotation(EulerDegrees(Vec3(10, 0, 0)));
@@ -271,7 +273,7 @@ TEST_F(AnimatorTest, ChannelsOfTheControllerReturnToRestAndOthersAreLeftAlone) {
     anim.Play("HandOnly");
     Frames(1);
     EXPECT_FLOAT_EQ(ArmX(), 0.0f);
-    EXPECT_FLOAT_EQ(arm->transform().localPosition().y, 0.5f);
+    EXPECT_FLOAT_EQ(arm->transform().localPosition().y, 0.75f);
     EXPECT_NEAR(animtest::AngleBetween(hand->transform().localRotation(), EulerDegrees(Vec3(0, 0, 30))), 0.0f, 1e-3f);
     // Scale is animated by no clip: never written.
     animtest::ExpectVecNear(arm->transform().localScale(), Vec3(2.0f));
