@@ -1,8 +1,14 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
+
+#include "app/DemoScene.h"
+#include "app/Display.h"
+#include "engine/platform/InputSystem.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,8 +18,10 @@
 namespace app {
 
 struct App::State {
+    std::unique_ptr<Display> display;  // windowed runs and screenshots; outlives the scene
     std::unique_ptr<eng::Scene> scene;
     long long frameLimit = -1;  // frames to run, or -1 for no bound
+    long long screenshotFrame = -1;  // the frame to save, or -1
 };
 
 App::App(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
@@ -42,6 +50,21 @@ bool App::Start() {
 
     eng::Time::Reset();
     state_->scene = std::make_unique<eng::Scene>();
+    state_->scene->System<eng::InputSystem>();
+    if (!options_.headless || options_.screenshot) {
+        DisplayOptions display;
+        display.capture = options_.screenshot.has_value();
+        std::string error;
+        state_->display = Display::Open(display, &error);
+        if (!state_->display || !state_->display->Attach(*state_->scene, &error)) {
+            std::cerr << "plinkora: " << error << "\n";
+            exitCode_ = 1;
+            return false;
+        }
+    }
+    BuildDemoScene(*state_->scene);  // until the game's own scene exists
+    if (options_.screenshot)
+        state_->screenshotFrame = std::llround(options_.screenshotAt / static_cast<double>(eng::Time::kFixedStep));
     if (options_.seconds) state_->frameLimit = static_cast<long long>(*options_.seconds / static_cast<double>(eng::Time::kFixedStep) + 0.5);
     return true;
 }
@@ -49,7 +72,21 @@ bool App::Start() {
 bool App::Frame() {
     eng::Scene& scene = *state_->scene;
     if (state_->frameLimit >= 0 && scene.frameCount() >= state_->frameLimit) return false;
+    Display* display = state_->display.get();
+    if (display && !display->PollEvents()) return false;
     scene.Frame();
+    if (state_->screenshotFrame >= 0 && scene.frameCount() > state_->screenshotFrame) {
+        std::string error;
+        if (!display->Capture(*options_.screenshot, &error)) {
+            std::cerr << "plinkora: " << error << "\n";
+            exitCode_ = 1;
+        } else {
+            spdlog::info("screenshot at {:.2f} s written to {}", gameSeconds() - static_cast<double>(eng::Time::kFixedStep),
+                         *options_.screenshot);
+        }
+        return false;
+    }
+    if (display) display->Present();
     return true;
 }
 

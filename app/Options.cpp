@@ -24,6 +24,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}))
         ->capture_default_str();
+    cli.add_option("--screenshot", o.screenshot,
+                   "Render the game into this PNG file and exit (works under Xvfb and with "
+                   "SDL_VIDEODRIVER=offscreen, no X server needed)");
+    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -13,6 +13,8 @@ struct Options {
     std::string dataDir;                 // saved state; default $XDG_DATA_HOME/plinkora
     std::optional<std::uint64_t> seed;   // random seed; default: from the clock
     std::string logLevel = "info";
+    std::optional<std::string> screenshot;  // render the game at screenshotAt into this PNG, then exit
+    double screenshotAt = 0.0;              // game time of the screenshot, seconds
 };
 
 // What parsing decided: run with the options, or exit now with a code (after --help, --version or

@@ -1,0 +1,31 @@
+#pragma once
+// The demo shop: a camera, the toon light, a floor, a wall and a few shelf units stocked with items
+// and price tags. It stands in for the game's scene until that exists, and gives screenshots and the
+// renderer benchmark something real to draw.
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace eng {
+class Scene;
+}
+
+namespace app {
+
+// The item meshes of the demo (bottle, can, cereal box, apple, jar, ...), each a compound of coloured
+// parts, made once.
+const std::vector<eng::MeshPtr>& DemoItemMeshes();
+
+struct DemoSceneOptions {
+    int stands = 3;               // shelf units along the track
+    int itemsPerShelf = 10;       // per board; three boards per unit
+    bool priceTags = true;        // a text mesh under every item
+    bool effects = true;          // confetti and a trail
+    std::size_t itemMaterials = 1;  // distinct shared materials the items are spread over
+};
+
+void BuildDemoScene(eng::Scene& scene, const DemoSceneOptions& options = {});
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#include "app/Display.h"
+
+#include <SDL.h>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+
+namespace app {
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string* error) {
+    eng::WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.fullscreen = o.fullscreen;
+    w.hidden = o.capture;
+    w.allowOffscreen = o.capture;
+    w.vsync = !o.capture;
+    auto created = eng::Window::Create(w);
+    if (!created.window) {
+        if (error) *error = created.error;
+        return nullptr;
+    }
+    std::unique_ptr<Display> d(new Display());
+    d->window_ = std::move(created.window);
+    d->capture_ = o.capture;
+    return d;
+}
+
+Display::~Display() = default;
+
+bool Display::Attach(eng::Scene& scene, std::string* error) {
+    auto backend = eng::GlBackend::Create(error);
+    if (!backend) return false;
+    if (capture_ && !backend->SetOffscreenTarget(window_->drawableWidth(), window_->drawableHeight())) {
+        if (error) *error = "cannot make an offscreen framebuffer for the screenshot";
+        return false;
+    }
+    backend_ = backend.get();
+    scene.System<eng::RenderSystem>().SetBackend(std::move(backend));
+    return true;
+}
+
+bool Display::PollEvents() {
+    if (!window_->PollEvents()) return false;
+    // Fullscreen toggle: F11, or Alt+Enter. Read from the pending input (this runs before the frame
+    // latches it), through SDL's keyboard state.
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const bool alt = keys[SDL_SCANCODE_LALT] || keys[SDL_SCANCODE_RALT];
+    const bool down = keys[SDL_SCANCODE_F11] || (alt && keys[SDL_SCANCODE_RETURN]);
+    if (down && !toggleHeld_ && !capture_) window_->ToggleFullscreen();
+    toggleHeld_ = down;
+    return true;
+}
+
+void Display::Present() {
+    if (capture_) return;  // frames go to the offscreen framebuffer
+    window_->Swap();
+    if (window_->vsyncEffective()) return;
+    if (eng::Time::targetFrameRate() != pacedFps_) {
+        pacedFps_ = eng::Time::targetFrameRate();
+        pacer_.SetTarget(pacedFps_);
+    }
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double wait = pacer_.FrameDone(now);
+    if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
+bool Display::Capture(const std::string& path, std::string* error) {
+    if (!backend_) {
+        if (error) *error = "nothing was drawn";
+        return false;
+    }
+    const int w = eng::Screen::width(), h = eng::Screen::height();
+    return eng::WritePng(path, w, h, backend_->ReadPixels(w, h), error);
+}
+
+}  // namespace app

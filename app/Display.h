@@ -1,0 +1,61 @@
+#pragma once
+// Display: the window, its GL context and the GL backend of a scene's renderer, for the windowed game
+// and for screenshots. The headless game has none.
+//
+// Per frame: PollEvents() before the scene's frame (input for that frame; false once the player
+// closes the window), Present() after it (shows the frame; waits out the rest of the frame period
+// when the display does not pace swaps itself). Capture() saves the frame just drawn.
+//
+// Keys handled here: F11 and Alt+Enter toggle fullscreen.
+//
+// Destroy the scene (and with it the GL backend) before the display: the context goes with it.
+#include <memory>
+#include <string>
+
+#include "engine/platform/Window.h"
+
+namespace eng {
+class Scene;
+class GlBackend;
+}  // namespace eng
+
+namespace app {
+
+struct DisplayOptions {
+    int width = 540;  // window size in points; the drawable may be larger on high-DPI screens
+    int height = 960;
+    bool fullscreen = false;
+    // Screenshots: hidden window, SDL's offscreen driver accepted, frames drawn into an offscreen
+    // framebuffer of the window's drawable size (so nothing depends on the window being shown).
+    bool capture = false;
+};
+
+class Display {
+public:
+    // Null, with a one-line message for the player in `error`, when no window can be opened.
+    static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string* error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Puts a GL backend into the scene's render system (replacing the null one).
+    bool Attach(eng::Scene& scene, std::string* error);
+
+    bool PollEvents();
+    void Present();
+    // Writes the frame drawn last as a PNG.
+    bool Capture(const std::string& path, std::string* error);
+
+    eng::Window& window() { return *window_; }
+
+private:
+    Display() = default;
+    std::unique_ptr<eng::Window> window_;
+    eng::GlBackend* backend_ = nullptr;  // owned by the scene's render system
+    eng::FramePacer pacer_;
+    int pacedFps_ = 0;
+    bool capture_ = false;
+    bool toggleHeld_ = false;
+};
+
+}  // namespace app

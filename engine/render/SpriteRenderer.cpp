@@ -1,0 +1,54 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <map>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Transform.h"
+
+namespace eng {
+
+MaterialPtr SpriteRenderer::DefaultMaterial(const TexturePtr& texture) {
+    // One per texture; entries of textures that are gone expire with them.
+    static std::map<const Texture*, std::pair<std::weak_ptr<Texture>, MaterialPtr>> cache;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.first.expired())
+            it = cache.erase(it);
+        else
+            ++it;
+    }
+    auto& entry = cache[texture.get()];
+    if (!entry.second) {
+        entry.first = texture;
+        entry.second = Material::Transparent(Rgba::White(), "sprite");
+        entry.second->SetMainTexture(texture);
+    }
+    return entry.second;
+}
+
+SpriteRenderer::SpriteRenderer(SpritePtr sprite) { SetSprite(std::move(sprite)); }
+
+void SpriteRenderer::SetSprite(SpritePtr s) {
+    sprite_ = std::move(s);
+    if (!sprite_) return;
+    if (hasOwnMaterial())
+        material()->SetMainTexture(sprite_->texture());
+    else
+        SetSharedMaterial(DefaultMaterial(sprite_->texture()));
+}
+
+Mat4 SpriteRenderer::Model() const {
+    Mat4 m = transform().localToWorldMatrix();
+    if (flipX_ || flipY_) m = m * glm::scale(Mat4(1.0f), Vec3(flipX_ ? -1.0f : 1.0f, flipY_ ? -1.0f : 1.0f, 1.0f));
+    return m;
+}
+
+Bounds SpriteRenderer::worldBounds() const {
+    if (!sprite_) return {};
+    return sprite_->mesh()->bounds().Transformed(Model());
+}
+
+void SpriteRenderer::CollectDraws(const CameraView& /*view*/, DrawList& list) {
+    if (sprite_) list.Add(*this, *sprite_->mesh(), Model(), tint_);
+}
+
+}  // namespace eng
