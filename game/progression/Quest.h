@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 
@@ -17,7 +17,7 @@ namespace game {
 struct CollectItem {
     std::string ID;
     int Count = 0;
-    std::shared_ptr<eng::Texture> Icon;
+    eng::SpritePtr Icon;
 };
 
 // Raised after every counted item: the item with its new total in Count, and whether that total has
@@ -29,8 +29,8 @@ public:
     std::string ID;
     std::string rewardItemID;
     std::vector<CollectItem> collectItems;
-    std::shared_ptr<eng::Texture> spIcon;
-    std::shared_ptr<eng::Texture> spSilhouette;
+    eng::SpritePtr spIcon;
+    eng::SpritePtr spSilhouette;
     QuestDelUpdate OnUpdate;
 
     // Fills the requirements' icons from the templates of the same name (the last match wins).

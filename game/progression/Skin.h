@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -18,8 +19,8 @@ struct Skin {
     eng::Handle<eng::GameObject> goPrefab;  // the skin's model (a template)
     std::shared_ptr<eng::Texture> t_Normal;
     std::shared_ptr<eng::Texture> t_Mad;
-    std::shared_ptr<eng::Texture> spIcon;
-    std::shared_ptr<eng::Texture> spSilhouette;
+    eng::SpritePtr spIcon;
+    eng::SpritePtr spSilhouette;
 
     bool Is_Locked() const;
     void Unlock() const;

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -23,7 +23,7 @@ public:
     // Authored.
     int price = 0;
     eng::Rgba color;                        // colour of the money text where it lands
-    std::shared_ptr<eng::Texture> icon;     // picture in the quest displays
+    eng::SpritePtr icon;                   // picture in the quest displays
     bool collectable = false;               // counts for quests and collections
     float dropForceMin = 0.0f;              // push strength range
     float dropForceMax = 0.0f;
@@ -44,7 +44,7 @@ public:
     bool IsCollectable() const { return collectable; }
     eng::Vec3 GetGizmoSize() const { return sizeGizmo; }
     int GetPrice() const { return price; }
-    const std::shared_ptr<eng::Texture>& GetIcon() const { return icon; }
+    const eng::SpritePtr& GetIcon() const { return icon; }
     float GetWeight() const { return weight; }
 
     // A contact with another solid body began; `otherTag` is the other collider's tag.

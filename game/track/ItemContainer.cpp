@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Scene.h"
 #include "game/progression/QuestManager.h"
 #include "game/run/Extensions.h"
@@ -88,7 +90,14 @@ void ItemContainer::UpdatePrice() {
     if (!tag) return;
     tag->gameObject().SetActive(true);
     const PriceColorRange& band = GameManager::instance->GetPriceColorRange(price);
-    (void)band;
+    if (eng::Transform* text = tag->Find("text"))
+        if (auto* mesh = text->gameObject().GetComponent<eng::TextMesh>()) {
+            mesh->SetText(std::to_string(price));
+            // The tag's own material copy, so no other tag changes colour.
+            mesh->material()->SetColor("_Color", band.colorText);
+        }
+    if (eng::Transform* sprite = tag->Find("sprite"))
+        if (auto* back = sprite->gameObject().GetComponent<eng::SpriteRenderer>()) back->SetColor(band.colorBack);
 }
 
 void ItemContainer::SnapDownItems() {}

@@ -46,7 +46,7 @@ void UI_Controller::FillProgress() { progressFilled = true; }
 void UI_Controller::InitQuest() { ++initQuestCount; }
 void UI_Controller::QuestBarUpdate(const CollectItem& item, bool /*complete*/) { questBarUpdates.push_back(item); }
 
-eng::Vec3 UI_Controller::GetQuestBarWorldPos(const std::shared_ptr<eng::Texture>& /*_sprite*/) const {
+eng::Vec3 UI_Controller::GetQuestBarWorldPos(const eng::SpritePtr& /*_sprite*/) const {
     return trQuestBar ? trQuestBar->position() : eng::Vec3(0.0f);
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
@@ -60,7 +60,7 @@ public:
     void InitQuest();
     void QuestBarUpdate(const CollectItem& item, bool complete);
     // The world point a collected quest item flies to.
-    eng::Vec3 GetQuestBarWorldPos(const std::shared_ptr<eng::Texture>& _sprite) const;
+    eng::Vec3 GetQuestBarWorldPos(const eng::SpritePtr& _sprite) const;
 
     // Screens.
     void MainToGame();

@@ -1,6 +1,8 @@
 // Item containers: the fills of every sorting kind and their spacing, the price tag's band, the quest
 // markers and the quest item put in place of some items.
 #include "../GameFixture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace gametest {
 namespace {
@@ -106,6 +108,22 @@ TEST_F(ContainerTest, CatalogueFillShowsThePriceAndItsBand) {
     EXPECT_TRUE(c.transPrice->gameObject().activeSelf());
     EXPECT_EQ(Names(c), (std::vector<std::string>{"Cheap", "Cheap"}));
     EXPECT_EQ(c.GetSumPrice(), 198);
+}
+
+TEST_F(ContainerTest, PriceTagShowsThePriceInItsBandColours) {
+    GameObject& vase = MakeItem("Vase", 150, 0.5f);
+    ItemContainer& c = MakeContainer(*shelf, 0.0f, 1.0f);
+    auto& text = c.transPrice->Find("text")->gameObject().AddComponent<eng::TextMesh>();
+    auto& back = c.transPrice->Find("sprite")->gameObject().AddComponent<eng::SpriteRenderer>();
+    ItemContainer& other = MakeContainer(*shelf, 2.0f, 1.0f);
+    auto& otherText = other.transPrice->Find("text")->gameObject().AddComponent<eng::TextMesh>();
+    otherText.SetSharedMaterial(text.sharedMaterial());
+    c.prefabs = {&vase};
+    c.UpdatePrice();
+    EXPECT_EQ(text.text(), "150");
+    EXPECT_EQ(text.sharedMaterial()->GetColor("_Color"), eng::Rgba::Black()) << "the high band's text colour";
+    EXPECT_EQ(back.color(), eng::Rgba(0, 1, 0));
+    EXPECT_NE(otherText.sharedMaterial()->GetColor("_Color"), eng::Rgba::Black()) << "other tags keep their colour";
 }
 
 TEST_F(ContainerTest, PriceBandsIncludeTheirMinimumAndExcludeTheirEnd) {
