@@ -12,13 +12,30 @@ std::string DefaultDataDir() {
     return "plinkora-data";
 }
 
+namespace {
+
+// A number of seconds above zero, with a message a player can read.
+const CLI::Validator kPositiveSeconds(
+    [](std::string& text) -> std::string {
+        try {
+            std::size_t used = 0;
+            const double v = std::stod(text, &used);
+            if (used == text.size() && v > 0.0 && v < 1e9) return {};
+        } catch (...) {
+        }
+        return "'" + text + "' is not a positive number of seconds";
+    },
+    "SECONDS");
+
+}  // namespace
+
 ParseResult ParseOptions(int argc, const char* const* argv) {
     CLI::App cli{"Plinkora: a one-finger arcade game of shop shelves, prices and a very busy hand."};
     cli.set_version_flag("--version", std::string("plinkora ") + PLINKORA_VERSION);
     Options o;
     o.dataDir = DefaultDataDir();
     cli.add_flag("--headless", o.headless, "Run the game loop without window or audio");
-    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")->check(kPositiveSeconds);
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved state")->capture_default_str();
     cli.add_option("--seed", o.seed, "Seed of the random source (same seed, same input: same run)");
     cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
