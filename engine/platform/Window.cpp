@@ -25,6 +25,16 @@ const char* const kNoDisplay =
 Window::CreateResult Window::Create(const WindowOptions& o) {
     CreateResult result;
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __linux__
+    // Without a runtime folder no Wayland compositor can be reached, and libwayland would print an
+    // error of its own while SDL probes it: leave Wayland out of the probe then.
+    const auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    if (unset("SDL_VIDEODRIVER") && unset("WAYLAND_DISPLAY") && unset("XDG_RUNTIME_DIR"))
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen", SDL_HINT_DEFAULT);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         result.error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
         return result;

@@ -1,0 +1,235 @@
+// The GL backend drawing real frames (Mesa's llvmpipe through SDL's offscreen driver, so no display is
+// needed), read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/TextMesh.h"
+
+namespace {
+
+using eng::Rgba;
+using eng::Vec3;
+
+constexpr int kW = 160, kH = 120;
+
+struct Pixel {
+    int r, g, b;
+    bool operator<(const Pixel& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
+    bool operator==(const Pixel& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+int Byte(float v) { return static_cast<int>(std::lround(eng::Clamp01(v) * 255.0f)); }
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        eng::WindowOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.hidden = true;
+        o.allowOffscreen = true;
+        o.vsync = false;
+        auto made = eng::Window::Create(o);
+        window = made.window.release();
+        if (!window) skipReason = new std::string(made.error);
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override {
+        if (!window) GTEST_SKIP() << "no GL window: " << *skipReason;
+        eng::Screen::SetSize(kW, kH);
+        auto b = eng::GlBackend::Create();
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->SetOffscreenTarget(kW, kH));
+        backend = b.get();
+        scene = std::make_unique<eng::Scene>();
+        scene->System<eng::RenderSystem>().SetBackend(std::move(b));
+        eng::GameObject& camGo = scene->CreateObject("camera");
+        camGo.transform().SetPosition({0, 0, -5});
+        camera = &camGo.AddComponent<eng::Camera>();
+        camera->SetBackgroundColor(Rgba::Black());
+        eng::GameObject& lightGo = scene->CreateObject("light");
+        lightGo.transform().LookAt({-1, 0, 0});  // shines towards -x: lit from the right
+        lightGo.AddComponent<eng::Light>();
+        scene->System<eng::RenderSystem>().SetAmbient(Rgba(0, 0, 0));
+    }
+    void TearDown() override {
+        scene.reset();
+        eng::Screen::SetSize(eng::Screen::kDefaultWidth, eng::Screen::kDefaultHeight);
+    }
+    eng::GameObject& Add(const eng::MeshData& shape, eng::MaterialPtr mat, const Vec3& pos) {
+        eng::GameObject& g = scene->CreateObject("thing");
+        g.transform().SetPosition(pos);
+        g.AddComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(shape), std::move(mat));
+        return g;
+    }
+    std::vector<std::uint8_t> Render() {
+        scene->Frame();
+        return backend->ReadPixels(kW, kH);
+    }
+    static Pixel At(const std::vector<std::uint8_t>& px, int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    Pixel AtWorld(const std::vector<std::uint8_t>& px, const Vec3& w) {
+        const Vec3 s = camera->WorldToScreenPoint(w);
+        return At(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    static std::map<Pixel, int> Histogram(const std::vector<std::uint8_t>& px) {
+        std::map<Pixel, int> h;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) ++h[At(px, x, y)];
+        h.erase(Pixel{0, 0, 0});  // the background
+        return h;
+    }
+
+    static inline eng::Window* window = nullptr;
+    static inline std::string* skipReason = nullptr;
+    std::unique_ptr<eng::Scene> scene;
+    eng::Camera* camera = nullptr;
+    eng::GlBackend* backend = nullptr;
+};
+
+TEST_F(GlRenderTest, ToonShadingGivesHardBandsFromShadowToHighlight) {
+    const Rgba base(0.8f, 0.6f, 0.4f), high(1.0f, 1.0f, 0.9f), shadow(0.3f, 0.3f, 0.5f);
+    auto mat = eng::Material::Toon(base);
+    mat->SetColor("_HColor", high);
+    mat->SetColor("_SColor", shadow);
+    Add(eng::shapes::Sphere(1.6f, 32, 48), mat, {0, 0, 0});
+    for (const int bands : {3, 2}) {
+        mat->SetFloat("_RampBands", static_cast<float>(bands));
+        const auto h = Histogram(Render());
+        std::set<Pixel> expected;
+        for (int k = 0; k < bands; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(bands - 1);
+            expected.insert({Byte(base.r * (shadow.r + (high.r - shadow.r) * t)),
+                             Byte(base.g * (shadow.g + (high.g - shadow.g) * t)),
+                             Byte(base.b * (shadow.b + (high.b - shadow.b) * t))});
+        }
+        ASSERT_EQ(h.size(), static_cast<std::size_t>(bands)) << bands << " bands";
+        for (const auto& [colour, count] : h) {
+            bool close = false;
+            for (const Pixel& e : expected)
+                close = close || (std::abs(e.r - colour.r) <= 1 && std::abs(e.g - colour.g) <= 1 && std::abs(e.b - colour.b) <= 1);
+            EXPECT_TRUE(close) << colour.r << "," << colour.g << "," << colour.b;
+            EXPECT_GT(count, 200);
+        }
+    }
+}
+
+TEST_F(GlRenderTest, RecolouringASharedMaterialRecoloursEveryUserButNotOwnCopies) {
+    auto shared = eng::Material::Unlit(Rgba(1, 0, 0));
+    eng::GameObject& a = Add(eng::shapes::Box({1, 1, 1}), shared, {-1.2f, 0, 0});
+    eng::GameObject& b = Add(eng::shapes::Box({1, 1, 1}), shared, {1.2f, 0, 0});
+    auto px = Render();
+    EXPECT_EQ(AtWorld(px, {-1.2f, 0, -0.5f}), (Pixel{255, 0, 0}));
+    EXPECT_EQ(AtWorld(px, {1.2f, 0, -0.5f}), (Pixel{255, 0, 0}));
+    shared->SetColor(Rgba(0, 0, 1));
+    b.GetComponent<eng::MeshRenderer>()->material()->SetColor(Rgba(0, 1, 0));
+    px = Render();
+    EXPECT_EQ(AtWorld(px, {-1.2f, 0, -0.5f}), (Pixel{0, 0, 255}));
+    EXPECT_EQ(AtWorld(px, {1.2f, 0, -0.5f}), (Pixel{0, 255, 0}));
+    (void)a;
+}
+
+TEST_F(GlRenderTest, TextureTilingRepeatsTheTexture) {
+    auto tex = eng::Texture::Checker(2, 2, Rgba::White(), Rgba(0, 0, 1));
+    tex->SetFilter(eng::TextureFilter::Nearest);
+    auto mat = eng::Material::Unlit(Rgba::White());
+    mat->SetMainTexture(tex);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1.0f);
+    // A quad exactly as wide as the view.
+    Add(eng::shapes::Quad(2.0f * kW / kH, 2.0f), mat, {0, 0, 0});
+    const auto changesAlongTheMiddleRow = [&] {
+        const auto px = Render();
+        int changes = 0;
+        for (int x = 1; x < kW; ++x) changes += At(px, x, kH / 4) == At(px, x - 1, kH / 4) ? 0 : 1;
+        return changes;
+    };
+    EXPECT_EQ(changesAlongTheMiddleRow(), 1);
+    mat->SetMainTextureScale({3, 1});
+    EXPECT_EQ(changesAlongTheMiddleRow(), 5);
+}
+
+TEST_F(GlRenderTest, TransparentBlendsOverOpaque) {
+    Add(eng::shapes::Quad(3, 3), eng::Material::Unlit(Rgba(1, 0, 0)), {0, 0, 1});
+    Add(eng::shapes::Quad(1, 1), eng::Material::Transparent(Rgba(1, 1, 1, 0.5f)), {0, 0, 0});
+    const auto px = Render();
+    const Pixel p = AtWorld(px, {0, 0, 0});
+    EXPECT_EQ(p.r, 255);
+    EXPECT_NEAR(p.g, 128, 1);
+    EXPECT_NEAR(p.b, 128, 1);
+    EXPECT_EQ(AtWorld(px, {1.2f, 1.2f, 1}), (Pixel{255, 0, 0}));
+}
+
+TEST_F(GlRenderTest, InstancedBatchesDrawEveryObjectInPlace) {
+    auto red = eng::Material::Unlit(Rgba(1, 0, 0));
+    auto green = eng::Material::Unlit(Rgba(0, 1, 0));
+    const auto mesh = std::make_shared<eng::Mesh>(eng::shapes::Box({0.15f, 0.15f, 0.15f}));
+    std::vector<Vec3> positions;
+    for (int i = 0; i < 200; ++i) {
+        const Vec3 p(static_cast<float>(i % 20) * 0.25f - 2.4f, static_cast<float>(i / 20) * 0.25f - 1.2f, 0.0f);
+        positions.push_back(p);
+        eng::GameObject& g = scene->CreateObject("box");
+        g.transform().SetPosition(p);
+        g.AddComponent<eng::MeshRenderer>(mesh, i % 2 ? green : red);
+    }
+    const auto px = Render();
+    EXPECT_EQ(scene->System<eng::RenderSystem>().lastFrame().drawCalls, 2);
+    EXPECT_EQ(scene->System<eng::RenderSystem>().lastFrame().instances, 200);
+    for (int i : {0, 1, 57, 198, 199})
+        EXPECT_EQ(AtWorld(px, positions[static_cast<std::size_t>(i)] - Vec3(0, 0, 0.075f)),
+                  (i % 2 ? Pixel{0, 255, 0} : Pixel{255, 0, 0}))
+            << i;
+}
+
+TEST_F(GlRenderTest, TextMeshDrawsItsGlyphsInItsColour) {
+    if (!eng::Font::Default()) GTEST_SKIP() << "no DejaVu font installed";
+    eng::GameObject& g = scene->CreateObject("price");
+    auto& text = g.AddComponent<eng::TextMesh>("150$");
+    text.SetCharacterSize(1.0f);  // one world unit per line: about 20 pixels here
+    text.material()->SetColor(Rgba(0, 1, 1));
+    const auto h = Histogram(Render());
+    int cyan = 0, total = 0;
+    for (const auto& [c, n] : h) {
+        total += n;
+        if (c.r == 0 && c.g == c.b) cyan += n;
+    }
+    EXPECT_GT(cyan, 300);  // glyph pixels, edges blended towards the black background
+    EXPECT_EQ(cyan, total);
+}
+
+TEST_F(GlRenderTest, ScreenshotsKeepTheirRowsTheRightWayUp) {
+    // Red at the top of the screen, blue at the bottom.
+    Add(eng::shapes::Quad(4, 1), eng::Material::Unlit(Rgba(1, 0, 0)), {0, 1.2f, 0});
+    Add(eng::shapes::Quad(4, 1), eng::Material::Unlit(Rgba(0, 0, 1)), {0, -1.2f, 0});
+    const auto px = Render();
+    const std::string path = (std::filesystem::temp_directory_path() / "plinkora-gl-test.png").string();
+    ASSERT_TRUE(eng::WritePng(path, kW, kH, px));
+    std::string error;
+    const auto tex = eng::Texture::LoadPng(path, &error);
+    ASSERT_TRUE(tex) << error;
+    // Texture rows run from the bottom, like the frame: the top row is red in both.
+    const Vec3 top = camera->WorldToScreenPoint({0, 1.2f, 0});
+    const Vec3 bottom = camera->WorldToScreenPoint({0, -1.2f, 0});
+    EXPECT_EQ(tex->Pixel(kW / 2, static_cast<int>(top.y)), Rgba(1, 0, 0));
+    EXPECT_EQ(tex->Pixel(kW / 2, static_cast<int>(bottom.y)), Rgba(0, 0, 1));
+    std::filesystem::remove(path);
+}
+
+}  // namespace
