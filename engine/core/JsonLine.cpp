@@ -46,15 +46,25 @@ JsonLine& JsonLine::Add(std::string_view key, long long value) {
     return *this;
 }
 
-JsonLine& JsonLine::Add(std::string_view key, double value) {
-    Key(key);
+static void AppendNumber(std::string& out, double value, int digits) {
     if (!std::isfinite(value)) {
-        body_ += "null";
-        return *this;
+        out += "null";
+        return;
     }
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.6g", value);
-    body_ += buf;
+    std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+    out += buf;
+}
+
+JsonLine& JsonLine::Add(std::string_view key, double value) {
+    Key(key);
+    AppendNumber(body_, value, 12);
+    return *this;
+}
+
+JsonLine& JsonLine::Add(std::string_view key, float value) {
+    Key(key);
+    AppendNumber(body_, static_cast<double>(value), 7);
     return *this;
 }
 

@@ -15,7 +15,7 @@ public:
     JsonLine& Add(std::string_view key, long long value);
     JsonLine& Add(std::string_view key, int value) { return Add(key, static_cast<long long>(value)); }
     JsonLine& Add(std::string_view key, double value);
-    JsonLine& Add(std::string_view key, float value) { return Add(key, static_cast<double>(value)); }
+    JsonLine& Add(std::string_view key, float value);  // written with float precision (7 digits)
     JsonLine& Add(std::string_view key, bool value);
     // Adds a value that is already JSON (an array or object built elsewhere).
     JsonLine& AddRaw(std::string_view key, std::string_view json);

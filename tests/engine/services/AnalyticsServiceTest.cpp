@@ -24,10 +24,11 @@ TEST(JsonLine, EscapesTextAndKeepsEveryLineValid) {
                               .Add("name", "say \"hi\"\\\n\x01")
                               .Add("n", 3)
                               .Add("x", 0.5)
+                              .Add("f", 0.1f)
                               .Add("nan", std::nan(""))
                               .Add("ok", true)
                               .Str();
-    EXPECT_EQ(s, R"({"name":"say \"hi\"\\\n\u0001","n":3,"x":0.5,"nan":null,"ok":true})");
+    EXPECT_EQ(s, R"({"name":"say \"hi\"\\\n\u0001","n":3,"x":0.5,"f":0.1,"nan":null,"ok":true})");
 }
 
 TEST(JsonLinesAnalytics, AppendsOneLinePerEventAcrossRuns) {
