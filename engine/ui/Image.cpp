@@ -15,7 +15,7 @@ Vec2 Image::UvAt(const Rect& rect, Vec2 p) const {
 }
 
 void Image::BuildMesh(const Rect& rect, UiMesh& out) const {
-    out.texture = texture_.get();
+    out.texture = texture_;
     const Color32 color = drawColor();
     if (type_ != ImageType::Filled || fillAmount_ >= 1.0f) {
         out.AddQuad(rect.min, rect.max, uvMin_, uvMax_, color);

@@ -61,7 +61,7 @@ Vec2 Text::PreferredSize() const {
 void Text::BuildMesh(const Rect& rect, UiMesh& out) const {
     const Font* f = font().get();
     if (!f) return;
-    out.texture = f->atlas().get();
+    out.texture = f->atlas();
     const Color32 color = drawColor();
     const TextLayout& layout = LayoutIn(rect);
     for (const GlyphQuad& q : layout.quads) out.AddQuad(q.min, q.max, q.uvMin, q.uvMax, color);

@@ -50,10 +50,12 @@ void UiDrawList::Append(const UiMesh& mesh, const glm::mat3& toScreen, float alp
         UiBatch b;
         b.texture = mesh.texture;
         b.firstIndex = static_cast<std::uint32_t>(indices_.size());
+        b.firstVertex = base;
         batches_.push_back(b);
     }
     for (std::uint32_t i : mesh.indices) indices_.push_back(base + i);
     batches_.back().indexCount += static_cast<std::uint32_t>(mesh.indices.size());
+    batches_.back().vertexCount += static_cast<std::uint32_t>(mesh.vertices.size());
 }
 
 }  // namespace eng

@@ -11,10 +11,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
-
-class Texture;
 
 // An axis-aligned rectangle.
 struct Rect {
@@ -44,7 +43,7 @@ struct UiVertex {
 struct UiMesh {
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle, into vertices
-    const Texture* texture = nullptr;
+    TexturePtr texture;
 
     void Clear() {
         vertices.clear();
@@ -61,16 +60,19 @@ struct UiMesh {
     float Area() const;
 };
 
-// A run of triangles drawn with one texture.
+// A run of triangles drawn with one texture. Its indices point only into its own run of vertices
+// [firstVertex, firstVertex + vertexCount).
 struct UiBatch {
-    const Texture* texture = nullptr;  // null: white
+    TexturePtr texture;  // null: white
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
 };
 
-// The whole interface of one frame, canvases in drawing order, back to front. The textures are
-// owned by the sprites and fonts of the graphics and stay alive until the graphics change, so the
-// list is valid for the frame it was built in only.
+// The whole interface of one frame, canvases in drawing order, back to front. The batches share the
+// textures of the images and fonts, so a list stays drawable even if the interface changes after
+// it was built.
 class UiDrawList {
 public:
     void Clear();

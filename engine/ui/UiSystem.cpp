@@ -8,10 +8,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace eng {
 
-UiSystem::UiSystem(Scene& scene) : scene_(scene) {}
+UiSystem::UiSystem(Scene& scene) : scene_(scene) { scene_.System<UiRenderer>(); }
 UiSystem::~UiSystem() = default;
 
 void UiSystem::Register(Canvas& canvas) {
@@ -117,7 +118,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) const {
             auto* g = dynamic_cast<Graphic*>(&object.component(i));
             if (!g || !g->isActiveAndEnabled()) continue;
             mesh.Clear();
-            mesh.texture = nullptr;
+            mesh.texture.reset();
             g->BuildMesh(frame.rect, mesh);
             out.Append(mesh, frame.toScreen, group.alpha);
         }

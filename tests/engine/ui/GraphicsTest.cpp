@@ -157,7 +157,7 @@ TEST_F(GraphicsTest, TheDrawListFollowsCanvasOrderAndJoinsBatchesOfOneTexture) {
     ASSERT_EQ(list.batches().size(), 3u);
     EXPECT_EQ(list.batches()[0].texture, nullptr);
     EXPECT_EQ(list.batches()[0].indexCount, 12u);
-    EXPECT_EQ(list.batches()[1].texture, pic.get());
+    EXPECT_EQ(list.batches()[1].texture, pic);
     EXPECT_EQ(list.batches()[2].texture, nullptr);
     EXPECT_EQ(list.vertices().back().color, Color32::From(Rgba::Red()));
     // Vertices are in screen pixels.
