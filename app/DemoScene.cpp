@@ -119,7 +119,9 @@ void BuildDemoScene(eng::Scene& scene, const DemoSceneOptions& o) {
     cam.SetBackgroundColor(Rgba::Hex(0xbfe6ff));
 
     eng::GameObject& lightGo = scene.CreateObject("Light");
-    lightGo.transform().SetEulerAngles({50.0f, -35.0f, 0.0f});
+    // From high up, ahead and across the track: tops in the highlight, fronts in the middle band,
+    // the sides turned to the track in shadow.
+    lightGo.transform().LookAt(Vec3(-0.35f, -0.8f, 0.5f));
     lightGo.AddComponent<eng::Light>();
 
     // Materials the colour themes would recolour.

@@ -54,7 +54,7 @@ uniform vec3 u_Ambient;
 layout(location = 0) out vec4 o_Color;
 void main() {
     vec3 n = normalize(v_Normal);
-    float ndl = dot(n, u_LightDir) * 0.5 + 0.5 + (0.5 - _RampThreshold);
+    float ndl = max(dot(n, u_LightDir), 0.0) + (0.5 - _RampThreshold);
     float bands = max(_RampBands, 2.0);
     float ramp = clamp(floor(ndl * bands) / (bands - 1.0), 0.0, 1.0);
     vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;

@@ -7,7 +7,9 @@
 // The built-in shaders:
 //   "Toon"        cel shading: "_Color" x "_MainTex" (tiling/offset "_MainTex_ST") x vertex colour,
 //                 lit in "_RampBands" hard bands from "_SColor" (shadow) to "_HColor" (highlight)
-//                 under the scene's directional light; "_RampThreshold" moves the band edges.
+//                 under the scene's directional light: with n.l clamped to 0..1 cut into equal
+//                 bands (faces turned away are all shadow); "_RampThreshold" (0.5 by default) moves
+//                 the band edges, lower values light more of the surface. Plus the ambient colour.
 //   "Unlit"       "_Color" x "_MainTex" x vertex colour, no lighting.
 //   "Transparent" as Unlit, alpha-blended, no depth writes, both faces (text, sprites, particles).
 //   "Additive"    as Transparent, added to what is behind (glows).

@@ -126,7 +126,7 @@ TEST_F(GlRenderTest, ToonShadingGivesHardBandsFromShadowToHighlight) {
             for (const Pixel& e : expected)
                 close = close || (std::abs(e.r - colour.r) <= 1 && std::abs(e.g - colour.g) <= 1 && std::abs(e.b - colour.b) <= 1);
             EXPECT_TRUE(close) << colour.r << "," << colour.g << "," << colour.b;
-            EXPECT_GT(count, 200);
+            EXPECT_GT(count, 100);
         }
     }
 }
