@@ -17,6 +17,10 @@ Vec2 Image::UvAt(const Rect& rect, Vec2 p) const {
 void Image::BuildMesh(const Rect& rect, UiMesh& out) const {
     out.texture = texture_;
     const Color32 color = drawColor();
+    if (type_ == ImageType::Sliced && texture_ && sliceBorder_ > 0.0f) {
+        BuildSliced(rect, color, out);
+        return;
+    }
     if (type_ != ImageType::Filled || fillAmount_ >= 1.0f) {
         out.AddQuad(rect.min, rect.max, uvMin_, uvMax_, color);
         return;
@@ -41,6 +45,23 @@ void Image::BuildMesh(const Rect& rect, UiMesh& out) const {
             return;
     }
     out.AddQuad(part.min, part.max, UvAt(rect, part.min), UvAt(rect, part.max), color);
+}
+
+void Image::BuildSliced(const Rect& rect, Color32 color, UiMesh& out) const {
+    const Vec2 border{sliceBorder_ / static_cast<float>(texture_->width()),
+                      sliceBorder_ / static_cast<float>(texture_->height())};
+    // Geometry border, shrunk (keeping its shape) when two of them do not fit.
+    float g = sliceBorder_ * sliceScale_;
+    g = std::min({g, rect.width() * 0.5f, rect.height() * 0.5f});
+    const float xs[4] = {rect.min.x, rect.min.x + g, rect.max.x - g, rect.max.x};
+    const float ys[4] = {rect.min.y, rect.min.y + g, rect.max.y - g, rect.max.y};
+    const float us[4] = {uvMin_.x, uvMin_.x + border.x, uvMax_.x - border.x, uvMax_.x};
+    const float vs[4] = {uvMin_.y, uvMin_.y + border.y, uvMax_.y - border.y, uvMax_.y};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            out.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
+        }
 }
 
 void Image::BuildRadial(const Rect& rect, Color32 color, UiMesh& out) const {

@@ -11,6 +11,11 @@
 //               proportions (a wide rectangle's sweep is the square's sweep stretched), so 0.25
 //               covers exactly one quadrant and 0.5 exactly half, whatever the shape.
 // Touches use the whole rectangle whatever the fill.
+//
+// Sliced images keep a border of the texture unstretched (nine-slice): the outer `sliceBorder`
+// texture pixels on every side are drawn at sliceBorder x sliceScale canvas units, the middle
+// stretches. Corners shrink together when the rectangle is smaller than two borders. Without a
+// texture a sliced image is drawn as a simple one.
 #include <memory>
 
 #include "engine/render/Texture.h"
@@ -18,7 +23,7 @@
 
 namespace eng {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class FillOrigin { Left, Right, Bottom, Top };
 
@@ -55,9 +60,19 @@ public:
         SetFillAmount(amount);
     }
 
+    float sliceBorder() const { return sliceBorder_; }
+    float sliceScale() const { return sliceScale_; }
+    // A sliced image in one call: border in texture pixels, and canvas units per texture pixel.
+    void SetSliced(float borderPixels, float scale = 1.0f) {
+        type_ = ImageType::Sliced;
+        sliceBorder_ = borderPixels;
+        sliceScale_ = scale;
+    }
+
     void BuildMesh(const Rect& rect, UiMesh& out) const override;
 
 private:
+    void BuildSliced(const Rect& rect, Color32 color, UiMesh& out) const;
     void BuildRadial(const Rect& rect, Color32 color, UiMesh& out) const;
     Vec2 UvAt(const Rect& rect, Vec2 p) const;
 
@@ -69,6 +84,8 @@ private:
     FillOrigin fillOrigin_ = FillOrigin::Left;
     bool fillClockwise_ = true;
     float fillAmount_ = 1.0f;
+    float sliceBorder_ = 0.0f;
+    float sliceScale_ = 1.0f;
 };
 
 }  // namespace eng

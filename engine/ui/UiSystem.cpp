@@ -97,16 +97,24 @@ Selectable* UiSystem::PressTargetAt(Vec2 screen) const {
 
 Button* UiSystem::ShortcutTarget(ButtonShortcut role) const {
     if (role == ButtonShortcut::None) return nullptr;
-    Button* best = nullptr;
+    struct Candidate {
+        Button* button;
+        Vec2 center;
+    };
+    std::vector<Candidate> found;
     Walk([&](const GameObject& object, const UiFrame& frame, const GroupState& group) {
         if (!group.blocksInput || !group.interactable || group.alpha <= 0.0f) return;
         for (std::size_t i = 0; i < object.componentCount(); ++i) {
             auto* b = dynamic_cast<Button*>(&object.component(i));
-            if (b && b->shortcut() == role && b->interactable() && b->isActiveAndEnabled() && frame.Visible())
-                best = b;
+            if (b && HasShortcut(b->shortcut(), role) && b->interactable() && b->isActiveAndEnabled() && frame.Visible())
+                found.push_back({b, TransformPoint2D(frame.toScreen, frame.rect.center())});
         }
     });
-    return best;
+    // The topmost one that a finger on its centre would press: a button covered by something (a
+    // modal dialog's backdrop, a pop-up) is out of the keyboard's reach as it is out of the finger's.
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        if (PressTargetAt(it->center) == it->button) return it->button;
+    return nullptr;
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) const {

@@ -55,7 +55,7 @@ public:
     Graphic* Raycast(Vec2 screen) const;
     // The selectable a press at that point would go to (see the top of this file), or nullptr.
     Selectable* PressTargetAt(Vec2 screen) const;
-    // The button that Enter/Space (Submit) or Escape (Cancel) would press now, or nullptr.
+    // The button that Enter/Space (role Submit) or Escape (role Cancel) would press now, or nullptr.
     Button* ShortcutTarget(ButtonShortcut role) const;
     // Whether some graphic takes touches at that point (the pointer is over the interface).
     bool IsOverInterface(Vec2 screen) const { return Raycast(screen) != nullptr; }

@@ -22,6 +22,7 @@
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDeviceDialogs.h"
 #include "engine/ui/UiRenderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -168,7 +169,7 @@ TEST(UiScreenshot, TestCanvasDrawsPanelsTextButtonAndHalfFilledTimer) {
     ASSERT_EQ(w, 540);
     ASSERT_EQ(h, 960);
 
-    Picture picture(0, 0, {});
+    Picture picture(0, 0, {}), dialog(0, 0, {}), busy(0, 0, {});
     {
         Scene scene;
         std::string error;
@@ -187,6 +188,29 @@ TEST(UiScreenshot, TestCanvasDrawsPanelsTextButtonAndHalfFilledTimer) {
         EXPECT_TRUE(WritePng(path, w, h, px, &error)) << error;
         std::printf("interface screenshot: %s\n", path.c_str());
         picture = Picture(w, h, std::move(px));
+
+        // The same screen under the rate alert; then, the alert closed with Escape, under the busy
+        // indicator.
+        const auto shoot = [&](const char* name, int frames) {
+            for (int i = 0; i < frames; ++i) {
+                Input::BeginFrame();
+                scene.Frame();
+            }
+            auto shot = gl->ReadPixels(w, h);
+            const std::string file = std::string(PLINKORA_BINARY_DIR) + "/ui-" + name + "-" + window.videoDriver() + ".png";
+            EXPECT_TRUE(WritePng(file, w, h, shot, &error)) << error;
+            return Picture(w, h, std::move(shot));
+        };
+        auto& dialogs = scene.CreateObject("dialogs").AddComponent<UiDeviceDialogs>();
+        dialogs.ShowAlert({"Enjoying Plinkora ?", "RATE US", "Rate", "Close", ""}, nullptr);
+        dialog = shoot("dialog", 12);  // past the fade-in
+        Input::SetKey(Key::Escape, true);
+        Input::BeginFrame();
+        scene.Frame();
+        Input::SetKey(Key::Escape, false);
+        EXPECT_EQ(dialogs.alertObject(), nullptr);
+        dialogs.StartBusyIndicator(BusyIndicatorStyle::Large);
+        busy = shoot("busy", 3);
     }
 
     // Screen pixels are canvas units / 2; the card is centred, 450x700 pixels.
@@ -220,6 +244,22 @@ TEST(UiScreenshot, TestCanvasDrawsPanelsTextButtonAndHalfFilledTimer) {
     const int line2 = picture.Count(90, 675, 450, 695, [](Pixel p) { return Near(p, kInk, 80); });
     EXPECT_GT(line1 + line2, 400);
     EXPECT_GT(picture.DistinctColours(), 20u);  // anti-aliased text, not a few flat colours
+
+    // Under the alert: the background dimmed by 45 % black, the card white with the filled
+    // positive button (blue) right of the pale negative one.
+    const Rgba dimmed(kBackground.r * 0.55f, kBackground.g * 0.55f, kBackground.b * 0.55f);
+    EXPECT_TRUE(Near(dialog.At(10, 10), dimmed));
+    const int blue = dialog.Count(270, 300, 540, 660, [](Pixel p) { return Near(p, Rgba::Hex(0x2f6fde), 8); });
+    const int pale = dialog.Count(0, 300, 270, 660, [](Pixel p) { return Near(p, Rgba::Hex(0xe8eaf0), 8); });
+    EXPECT_GT(blue, 3000);
+    EXPECT_GT(pale, 3000);
+
+    // The busy indicator: a dark square at the centre with light bars around it, the card's own
+    // picture back around that.
+    EXPECT_LT(busy.At(270, 480).r, 120);
+    const int light = busy.Count(215, 425, 325, 535, [](Pixel p) { return p.r > 150 && p.g > 150 && p.b > 150; });
+    EXPECT_GT(light, 400);
+    EXPECT_TRUE(Near(busy.At(270, 480 + 330), kCard));
 }
 
 }  // namespace
