@@ -6,23 +6,30 @@
 
 namespace eng {
 
+namespace {
+constexpr Vec2 kFullMin{0.0f, 0.0f};
+constexpr Vec2 kFullMax{1.0f, 1.0f};
+}  // namespace
+
 Vec2 Image::UvAt(const Rect& rect, Vec2 p) const {
     const Vec2 size = rect.size();
     Vec2 t{0.0f};
     if (size.x != 0.0f) t.x = (p.x - rect.min.x) / size.x;
     if (size.y != 0.0f) t.y = (p.y - rect.min.y) / size.y;
-    return uvMin_ + (uvMax_ - uvMin_) * t;
+    const Vec2 lo = sprite_ ? sprite_->uvMin() : kFullMin, hi = sprite_ ? sprite_->uvMax() : kFullMax;
+    return lo + (hi - lo) * t;
 }
 
 void Image::BuildMesh(const Rect& rect, UiMesh& out) const {
-    out.texture = texture_;
+    if (sprite_) out.texture = sprite_->texture();
     const Color32 color = drawColor();
-    if (type_ == ImageType::Sliced && texture_ && sliceBorder_ > 0.0f) {
+    const Vec2 uvMin = sprite_ ? sprite_->uvMin() : kFullMin, uvMax = sprite_ ? sprite_->uvMax() : kFullMax;
+    if (type_ == ImageType::Sliced && sprite_ && sliceBorder_ > 0.0f) {
         BuildSliced(rect, color, out);
         return;
     }
     if (type_ != ImageType::Filled || fillAmount_ >= 1.0f) {
-        out.AddQuad(rect.min, rect.max, uvMin_, uvMax_, color);
+        out.AddQuad(rect.min, rect.max, uvMin, uvMax, color);
         return;
     }
     if (fillAmount_ <= 0.0f) return;
@@ -48,15 +55,17 @@ void Image::BuildMesh(const Rect& rect, UiMesh& out) const {
 }
 
 void Image::BuildSliced(const Rect& rect, Color32 color, UiMesh& out) const {
-    const Vec2 border{sliceBorder_ / static_cast<float>(texture_->width()),
-                      sliceBorder_ / static_cast<float>(texture_->height())};
+    const Texture& texture = *sprite_->texture();
+    const Vec2 uvMin = sprite_->uvMin(), uvMax = sprite_->uvMax();
+    const Vec2 border{sliceBorder_ / static_cast<float>(texture.width()),
+                      sliceBorder_ / static_cast<float>(texture.height())};
     // Geometry border, shrunk (keeping its shape) when two of them do not fit.
     float g = sliceBorder_ * sliceScale_;
     g = std::min({g, rect.width() * 0.5f, rect.height() * 0.5f});
     const float xs[4] = {rect.min.x, rect.min.x + g, rect.max.x - g, rect.max.x};
     const float ys[4] = {rect.min.y, rect.min.y + g, rect.max.y - g, rect.max.y};
-    const float us[4] = {uvMin_.x, uvMin_.x + border.x, uvMax_.x - border.x, uvMax_.x};
-    const float vs[4] = {uvMin_.y, uvMin_.y + border.y, uvMax_.y - border.y, uvMax_.y};
+    const float us[4] = {uvMin.x, uvMin.x + border.x, uvMax.x - border.x, uvMax.x};
+    const float vs[4] = {uvMin.y, uvMin.y + border.y, uvMax.y - border.y, uvMax.y};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;

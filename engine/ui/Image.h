@@ -1,6 +1,8 @@
 #pragma once
 // Image: a sprite (or a plain colour when it has none) stretched over its element's rectangle,
-// tinted by its colour, optionally drawn only in part by a fill amount.
+// tinted by its colour, optionally drawn only in part by a fill amount. The sprite's own size and
+// pivot play no part (the rectangle decides); its texture and its part of the texture do. Sprites
+// are shared: two images show "the same sprite" when they hold the same pointer.
 //
 // Filled images draw the part `fillAmount` (0 nothing .. 1 all) of the rectangle, with the sprite's
 // texture coordinates following the geometry (the picture is uncovered, not squeezed):
@@ -18,7 +20,7 @@
 // texture a sliced image is drawn as a simple one.
 #include <memory>
 
-#include "engine/render/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
@@ -29,16 +31,9 @@ enum class FillOrigin { Left, Right, Bottom, Top };
 
 class Image final : public Graphic {
 public:
-    // The picture: a texture and the part of it to show (uv from (0, 0) bottom-left to (1, 1)).
-    // No texture: the image is its colour.
-    const TexturePtr& texture() const { return texture_; }
-    void SetTexture(TexturePtr t, Vec2 uvMin = {0.0f, 0.0f}, Vec2 uvMax = {1.0f, 1.0f}) {
-        texture_ = std::move(t);
-        uvMin_ = uvMin;
-        uvMax_ = uvMax;
-    }
-    Vec2 uvMin() const { return uvMin_; }
-    Vec2 uvMax() const { return uvMax_; }
+    // The picture; none: the image is its colour.
+    const SpritePtr& sprite() const { return sprite_; }
+    void SetSprite(SpritePtr s) { sprite_ = std::move(s); }
 
     ImageType type() const { return type_; }
     void SetType(ImageType t) { type_ = t; }
@@ -76,9 +71,7 @@ private:
     void BuildRadial(const Rect& rect, Color32 color, UiMesh& out) const;
     Vec2 UvAt(const Rect& rect, Vec2 p) const;
 
-    TexturePtr texture_;
-    Vec2 uvMin_{0.0f, 0.0f};
-    Vec2 uvMax_{1.0f, 1.0f};
+    SpritePtr sprite_;
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Horizontal;
     FillOrigin fillOrigin_ = FillOrigin::Left;

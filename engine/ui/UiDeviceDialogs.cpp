@@ -58,7 +58,7 @@ GameObject& Child(GameObject& parent, const char* name, Vec2 anchor, Vec2 pivot,
 
 Image& Rounded(GameObject& go, const Rgba& color, float radius) {
     Image& img = go.AddComponent<Image>();
-    img.SetTexture(ui::RoundedRect());
+    img.SetSprite(ui::RoundedRect());
     img.SetSliced(ui::kRoundedRadius, radius / ui::kRoundedRadius);
     img.SetColor(color);
     return img;

@@ -6,8 +6,8 @@
 
 namespace eng::ui {
 
-const TexturePtr& RoundedRect() {
-    static const TexturePtr texture = [] {
+const SpritePtr& RoundedRect() {
+    static const SpritePtr sprite = [] {
         constexpr int n = kRoundedSize;
         const float half = static_cast<float>(n) * 0.5f;
         std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4, 255);
@@ -25,9 +25,9 @@ const TexturePtr& RoundedRect() {
         auto t = std::make_shared<Texture>(n, n, std::move(px), "rounded rect");
         t->SetWrap(TextureWrap::Clamp);
         t->SetFilter(TextureFilter::Linear);
-        return t;
+        return Sprite::Create(std::move(t));
     }();
-    return texture;
+    return sprite;
 }
 
 }  // namespace eng::ui

@@ -1,6 +1,6 @@
 #pragma once
 // Procedural pictures for interface panels, made once and shared.
-#include "engine/render/Texture.h"
+#include "engine/render/Sprite.h"
 
 namespace eng::ui {
 
@@ -9,6 +9,6 @@ namespace eng::ui {
 // corners keep their shape at any size: rounded panels, buttons and bars.
 inline constexpr int kRoundedSize = 64;
 inline constexpr float kRoundedRadius = 24.0f;
-const TexturePtr& RoundedRect();
+const SpritePtr& RoundedRect();
 
 }  // namespace eng::ui

@@ -91,6 +91,38 @@ TEST_F(GraphicsTest, RadialFillSweepsItsShareAroundTheCentre) {
     EXPECT_NEAR(sixteenth.Area(), 10000.0f * std::tan(22.5f * kDeg2Rad) / 8.0f, 0.05f);
 }
 
+TEST_F(GraphicsTest, SlicedImagesKeepTheirBorderAndSpritesTheirPartOfTheTexture) {
+    // A 64-pixel texture, its lower-left quarter as the sprite.
+    auto sheet = Texture::Solid(Rgba::White(), 64);
+    Image img;
+    img.SetSprite(Sprite::Create(sheet, 100.0f, {0.5f, 0.5f}, {0, 0, 32, 32}));
+    img.SetSliced(8.0f, 2.0f);  // 8 texture pixels drawn 16 units wide
+    UiMesh m;
+    img.BuildMesh({{0, 0}, {200, 100}}, m);
+    EXPECT_EQ(m.indices.size(), 9u * 6u);
+    EXPECT_NEAR(m.Area(), 200.0f * 100.0f, 1e-2f);
+    for (const UiVertex& v : m.vertices) {
+        EXPECT_LE(v.uv.x, 0.5f + 1e-6f);  // never outside the sprite's part
+        // The corner column: x 0..16 maps to u 0..8/64.
+        if (v.position.x == 16.0f) {
+            EXPECT_NEAR(v.uv.x, 8.0f / 64.0f, 1e-6f);
+        }
+        if (v.position.x == 184.0f) {
+            EXPECT_NEAR(v.uv.x, 0.5f - 8.0f / 64.0f, 1e-6f);
+        }
+    }
+    // Smaller than two borders: the corners shrink together and still meet.
+    m.Clear();
+    img.BuildMesh({{0, 0}, {20, 100}}, m);
+    EXPECT_NEAR(m.Area(), 20.0f * 100.0f, 1e-2f);
+    // A simple image maps the sprite's part over the whole rectangle.
+    img.SetType(ImageType::Simple);
+    m.Clear();
+    img.BuildMesh({{0, 0}, {10, 10}}, m);
+    EXPECT_EQ(m.vertices[2].uv, Vec2(0.5f, 0.5f));
+    EXPECT_EQ(m.texture, sheet);
+}
+
 TEST_F(GraphicsTest, TextSitsInItsRectangleByItsAlignment) {
     Text text;
     text.SetText("LEVEL 12");
@@ -146,7 +178,7 @@ TEST_F(GraphicsTest, TheDrawListFollowsCanvasOrderAndJoinsBatchesOfOneTexture) {
     ImageBox(bottom, "a", {100, 100}, {10, 10});
     ImageBox(bottom, "b", {200, 100}, {10, 10});
     auto pic = Texture::Solid(Rgba::White(), 2);
-    ImageBox(bottom, "c", {300, 100}, {10, 10}).SetTexture(pic);
+    ImageBox(bottom, "c", {300, 100}, {10, 10}).SetSprite(Sprite::Create(pic));
     Image& hidden = ImageBox(bottom, "hidden", {400, 100}, {10, 10});
     hidden.SetEnabled(false);
     Box(bottom, "empty", {0, 0}, {5, 5});

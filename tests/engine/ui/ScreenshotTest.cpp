@@ -118,14 +118,14 @@ void BuildTestCanvas(Scene& scene) {
     message.SetColor(kInk);
 
     // The timer: a grey ring with a green one over it, filled clockwise from the top by half.
-    const TexturePtr ring = Ring(128);
+    const SpritePtr ring = Sprite::Create(Ring(128));
     GameObject& timer = Element(card, "timer", {0.5f, 0.5f}, {0, 40}, {360, 360});
     Image& back = timer.AddComponent<Image>();
     back.SetColor(kTrack);
-    back.SetTexture(ring);
+    back.SetSprite(ring);
     Image& fill = Element(timer, "fill", {0.5f, 0.5f}, {0, 0}, {360, 360}).AddComponent<Image>();
     fill.SetColor(kGreen);
-    fill.SetTexture(ring);
+    fill.SetSprite(ring);
     fill.SetFilled(FillMethod::Radial360, FillOrigin::Top, 0.5f);
 
     // A progress bar filled by half from the left, in a half-transparent group.
