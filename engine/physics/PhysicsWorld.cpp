@@ -1,0 +1,1070 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/GameObject.h"
+
+// Bookkeeping invariant: every raw Collider* / RigidBody* the world keeps (registries, queues,
+// pair lists, Bullet user pointers) belongs to a component between its OnEnable and OnDisable;
+// Unregister removes it from every list before the component can go away. Dispatch, which runs
+// game code, holds Handles instead and re-checks them before every call.
+
+namespace eng {
+
+namespace {
+
+constexpr int kStandaloneTag = 1;  // btCollisionObject user index: a Collider's own object
+constexpr int kBodyTag = 2;        // ... a dynamic RigidBody's compound
+constexpr float kMaxRayDistance = 1e5f;
+// A solid contact lasts until the two shapes are this far apart. Bullet's box-box test reports
+// nothing the moment two boxes separate by a hair, which a resting box does now and then; without
+// this margin it would leave and land again every second or so.
+constexpr float kContactOffset = 0.01f;
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+template <class T>
+void EraseValue(std::vector<T*>& v, const T* p) {
+    auto it = std::find(v.begin(), v.end(), p);
+    if (it != v.end()) v.erase(it);
+}
+
+Mat4 Trs(const Transform& t) {
+    return glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(Mat4(1.0f), t.localScale());
+}
+
+}  // namespace
+
+// A collider pair touching in some step. lo is the collider that entered the world first.
+struct PhysicsWorld::Pair {
+    Collider* lo = nullptr;
+    Collider* hi = nullptr;
+    std::uint64_t loId = 0;
+    std::uint64_t hiId = 0;
+    std::uint8_t kind = 0;  // 0 trigger, 1 collision
+    bool evaluated = false;  // Bullet tested the pair in this step (one of the two was awake)
+    bool loIsBody0 = false;
+    const btPersistentManifold* manifold = nullptr;
+
+    bool SameKey(const Pair& o) const { return loId == o.loId && hiId == o.hiId && kind == o.kind; }
+    bool operator<(const Pair& o) const {
+        if (loId != o.loId) return loId < o.loId;
+        if (hiId != o.hiId) return hiId < o.hiId;
+        return kind < o.kind;
+    }
+};
+
+struct PhysicsWorld::Event {
+    enum Phase : std::uint8_t { Enter, Stay, Exit };
+    Phase phase = Enter;
+    std::uint8_t kind = 0;
+    Handle<Collider> lo;
+    Handle<Collider> hi;
+    std::uint64_t loId = 0;
+    std::uint64_t hiId = 0;
+    std::vector<ContactPoint> contacts;  // as lo sees them (normals from hi towards lo)
+};
+
+// Tells the world which dynamic bodies Bullet moved, so the write-back visits only those.
+struct PhysicsWorld::BodyMotion final : btMotionState {
+    BodyMotion(PhysicsWorld& w, RigidBody& b) : world(&w), body(&b) { pose.setIdentity(); }
+    void getWorldTransform(btTransform& t) const override { t = pose; }
+    void setWorldTransform(const btTransform& t) override {
+        pose = t;
+        world->moved_.push_back(body);
+    }
+    PhysicsWorld* world;
+    RigidBody* body;
+    btTransform pose;
+};
+
+struct PhysicsWorld::Impl {
+    struct Filter final : btOverlapFilterCallback {
+        const Layers* layers = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return MayPair(*static_cast<const btCollisionObject*>(p0->m_clientObject),
+                           *static_cast<const btCollisionObject*>(p1->m_clientObject), *layers);
+        }
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Filter filter;
+    std::vector<Handle<Component>> receivers;
+    Collision collision;
+};
+
+// ---- who may meet whom ----------------------------------------------------------------------
+
+namespace {
+struct Party {
+    int layer;
+    bool trigger;
+    bool hasBody;
+    bool dynamic;
+    bool hollow;  // a dynamic body without solid colliders: meets nothing
+    const RigidBody* body;
+};
+}  // namespace
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
+    if (o->getUserIndex() == kStandaloneTag) return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() == kBodyTag) {
+        const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < b->children_.size())
+            return b->children_[static_cast<std::size_t>(childIndex)];
+    }
+    return nullptr;
+}
+
+bool PhysicsWorld::MayPair(const btCollisionObject& a, const btCollisionObject& b, const Layers& layers) {
+    auto party = [](const btCollisionObject& o) -> Party {
+        if (o.getUserIndex() == kStandaloneTag) {
+            const auto* c = static_cast<const Collider*>(o.getUserPointer());
+            return {c->appliedLayer_, c->appliedTrigger_, c->body_ != nullptr, false, false, c->body_};
+        }
+        const auto* body = static_cast<const RigidBody*>(o.getUserPointer());
+        return {body->appliedLayer_, false, true, true, body->children_.empty(), body};
+    };
+    const Party pa = party(a), pb = party(b);
+    if (pa.hollow || pb.hollow) return false;
+    if (pa.body && pa.body == pb.body) return false;  // parts of one body never meet
+    if (!layers.Collides(pa.layer, pb.layer)) return false;
+    if (pa.trigger || pb.trigger) return pa.hasBody || pb.hasBody;
+    return pa.dynamic || pb.dynamic;
+}
+
+// Bullet keeps contact points from earlier steps while they drift along the contact normal, so a
+// trigger passing through a volume would still "touch" it for a step or two after leaving. Trigger
+// pairs only need to know whether they overlap now: their points are cleared before Bullet tests
+// them again. Pairs Bullet skips (both sides asleep) keep theirs, and with them their contact.
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto isTrigger = [](const btCollisionObject* o) {
+        return o->getUserIndex() == kStandaloneTag && static_cast<const Collider*>(o->getUserPointer())->appliedTrigger_;
+    };
+    if (pair.m_algorithm && (isTrigger(o0) || isTrigger(o1)) && dispatcher.needsCollision(o0, o1)) {
+        btManifoldArray manifolds;
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// ---- construction -----------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), impl_(std::make_unique<Impl>()) {
+    impl_->filter.layers = &layers_;
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    impl_->dispatcher.setNearCallback(&PhysicsWorld::NearCallback);
+    // Resting objects keep their bounding boxes; only awake ones are updated each step.
+    impl_->world.setForceUpdateAllAabbs(false);
+    impl_->world.setGravity(ToBt(gravity_));
+    appliedMatrixVersion_ = layers_.matrixVersion();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The scene destroys its objects before its systems, so this is normally empty already.
+    while (!colliders_.empty()) Unregister(*colliders_.back());
+    while (!bodies_.empty()) Unregister(*bodies_.back());
+}
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    gravity_ = gravity;
+    impl_->world.setGravity(ToBt(gravity));
+    // Bullet only passes the new gravity to awake bodies.
+    for (RigidBody* b : dynamic_)
+        if (b->useGravity_) {
+            b->body_->setGravity(ToBt(gravity));
+            b->body_->activate(true);
+        }
+}
+
+std::size_t PhysicsWorld::contactPairCount() const { return pairs_.size(); }
+
+std::size_t PhysicsWorld::awakeObjectCount() const {
+    std::size_t n = 0;
+    const auto& objects = impl_->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (objects[i]->isActive()) ++n;
+    return n;
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+    assert(!c.world_);
+    c.world_ = this;
+    c.id_ = nextId_++;
+    c.slot_ = static_cast<std::uint32_t>(colliders_.size());
+    colliders_.push_back(&c);
+    c.mode_ = Collider::Mode::None;
+    c.body_ = nullptr;
+    c.shapeDirty_ = true;
+    c.dirty_ = false;
+    MarkDirty(c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c.world_ != this) return;
+    if (c.mode_ == Collider::Mode::Child && c.body_) {
+        RemoveBodyFromBullet(*c.body_);
+        QueueRebuild(*c.body_);
+    }
+    if (c.mode_ == Collider::Mode::Standalone) RemoveStandalone(c);
+    if (c.body_) EraseValue(c.body_->attached_, &c);
+    if (c.dirty_) EraseValue(dirtyColliders_, &c);
+    EraseValue(woken_, &c);
+    EraseValue(wokenLast_, &c);
+    PurgePairs(c);
+    Collider* last = colliders_.back();
+    colliders_[c.slot_] = last;
+    last->slot_ = c.slot_;
+    colliders_.pop_back();
+    c.object_.reset();
+    c.shape_.reset();
+    c.world_ = nullptr;
+    c.body_ = nullptr;
+    c.mode_ = Collider::Mode::None;
+    c.dirty_ = false;
+    c.childIndex_ = -1;
+}
+
+void PhysicsWorld::Register(RigidBody& b) {
+    assert(!b.world_);
+    b.world_ = this;
+    b.slot_ = static_cast<std::uint32_t>(bodies_.size());
+    bodies_.push_back(&b);
+    b.mode_ = RigidBody::Mode::None;
+    b.dirty_ = false;
+    MarkDirty(b);
+    // Colliders below may now belong to this body.
+    for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
+        if (c->world_ == this) MarkDirty(*c);
+}
+
+void PhysicsWorld::Unregister(RigidBody& b) {
+    if (b.world_ != this) return;
+    if (b.mode_ == RigidBody::Mode::Dynamic) RemoveBodyFromBullet(b);
+    for (Collider* c : b.attached_) {
+        c->body_ = nullptr;
+        if (c->mode_ == Collider::Mode::Child) c->mode_ = Collider::Mode::None;
+        MarkDirty(*c);
+    }
+    b.attached_.clear();
+    b.children_.clear();
+    if (b.dirty_) EraseValue(dirtyBodies_, &b);
+    if (b.rebuildQueued_) EraseValue(rebuildBodies_, &b);
+    if (b.forceQueued_) EraseValue(forced_, &b);
+    EraseValue(moved_, &b);
+    RigidBody* last = bodies_.back();
+    bodies_[b.slot_] = last;
+    last->slot_ = b.slot_;
+    bodies_.pop_back();
+    b.body_.reset();
+    b.compound_.reset();
+    b.placeholder_.reset();
+    b.motion_.reset();
+    b.world_ = nullptr;
+    b.mode_ = RigidBody::Mode::None;
+    b.dirty_ = b.rebuildQueued_ = b.inBullet_ = b.forceQueued_ = false;
+    b.pendingForce_ = b.pendingTorque_ = b.velocity_ = b.angularVelocity_ = Vec3(0.0f);
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    if (c.dirty_) return;
+    c.dirty_ = true;
+    dirtyColliders_.push_back(&c);
+}
+
+void PhysicsWorld::MarkDirty(RigidBody& b) {
+    if (b.dirty_) return;
+    b.dirty_ = true;
+    dirtyBodies_.push_back(&b);
+}
+
+void PhysicsWorld::QueueRebuild(RigidBody& b) {
+    if (b.rebuildQueued_) return;
+    b.rebuildQueued_ = true;
+    rebuildBodies_.push_back(&b);
+}
+
+void PhysicsWorld::QueueForce(RigidBody& b) {
+    if (b.forceQueued_) return;
+    b.forceQueued_ = true;
+    forced_.push_back(&b);
+}
+
+// Bullet wakes a sleeping body when an awake one touches it, but not when what it rests on goes
+// away or changes: wake the dynamic bodies touching `c` before that happens.
+void PhysicsWorld::WakePartners(const Collider& c) {
+    for (const Pair& p : pairs_) {
+        const Collider* other = p.lo == &c ? p.hi : (p.hi == &c ? p.lo : nullptr);
+        if (other && other->mode_ == Collider::Mode::Child && other->body_ && other->body_->inBullet_)
+            other->body_->body_->activate(true);
+    }
+}
+
+void PhysicsWorld::PurgePairs(const Collider& c) {
+    auto gone = [&c](const Pair& p) { return p.lo == &c || p.hi == &c; };
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), gone), pairs_.end());
+}
+
+// ---- refresh: bring Bullet up to date with the scene ------------------------------------------
+
+RigidBody* PhysicsWorld::ResolveBody(const Collider& c) const {
+    for (const GameObject* g = &c.gameObject(); g; g = g->parent()) {
+        for (std::size_t i = 0; i < g->componentCount(); ++i) {
+            auto* b = dynamic_cast<RigidBody*>(&g->component(i));
+            if (b && b->world_ == this) return b;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+// World pose of a collider's shape: its object's pose moved by the (scaled, rotated) centre.
+btTransform PoseOf(const Collider& c) {
+    const Transform& t = c.transform();
+    return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center())));
+}
+
+// A collider's pose in the frame of the body object it belongs to (position and rotation of that
+// object, without its scale), composed from the local transforms in between so that it is exact
+// and independent of where the body is in the world.
+void RelativePose(const Collider& c, const GameObject& bodyObject, Vec3& position, Quat& rotation) {
+    Mat4 m(1.0f);
+    Quat r(1, 0, 0, 0);
+    for (const GameObject* g = &c.gameObject(); g && g != &bodyObject; g = g->parent()) {
+        m = Trs(g->transform()) * m;
+        r = g->transform().localRotation() * r;
+    }
+    m = glm::scale(Mat4(1.0f), bodyObject.transform().lossyScale()) * m;
+    position = Vec3(m * Vec4(c.center(), 1.0f));
+    rotation = glm::normalize(r);
+}
+}  // namespace
+
+void PhysicsWorld::Wake(Collider& c) {
+    c.object_->activate(true);
+    if (c.wokenStamp_ != stepIndex_) {
+        c.wokenStamp_ = stepIndex_;
+        woken_.push_back(&c);
+    }
+}
+
+void PhysicsWorld::RemoveStandalone(Collider& c) {
+    if (c.object_ && c.object_->isInWorld()) {
+        WakePartners(c);
+        impl_->world.removeRigidBody(c.object_.get());
+    }
+}
+
+void PhysicsWorld::AddStandalone(Collider& c) {
+    if (!c.object_) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c.shape_.get(), btVector3(0, 0, 0));
+        c.object_ = std::make_unique<btRigidBody>(info);
+    } else {
+        c.object_->setCollisionShape(c.shape_.get());
+    }
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.body_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (c.appliedTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    btRigidBody& o = *c.object_;
+    o.setCollisionFlags(flags);
+    o.setUserIndex(kStandaloneTag);
+    o.setUserPointer(&c);
+    const btTransform pose = PoseOf(c);
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);  // placing is not moving: no velocity from it
+    o.setLinearVelocity(btVector3(0, 0, 0));
+    o.setAngularVelocity(btVector3(0, 0, 0));
+    o.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    o.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    impl_->world.addRigidBody(&o, 1, -1);  // pairing is decided by MayPair, not by groups
+    Wake(c);
+}
+
+void PhysicsWorld::MoveStandalone(Collider& c) {
+    // Bullet lets a moving kinematic object wake what it touches; a moved static one does not.
+    if (!c.body_ && !c.appliedTrigger_) WakePartners(c);
+    c.object_->setWorldTransform(PoseOf(c));
+    impl_->world.updateSingleAabb(c.object_.get());
+    Wake(c);
+}
+
+void PhysicsWorld::RemoveBodyFromBullet(RigidBody& b) {
+    if (!b.inBullet_) return;
+    b.velocity_ = FromBt(b.body_->getLinearVelocity());
+    b.angularVelocity_ = FromBt(b.body_->getAngularVelocity());
+    for (const Collider* c : b.children_) WakePartners(*c);
+    impl_->world.removeRigidBody(b.body_.get());
+    b.inBullet_ = false;
+    for (Collider* c : b.children_) c->childIndex_ = -1;
+    b.children_.clear();
+    if (!b.placeholder_) b.placeholder_ = std::make_unique<btSphereShape>(0.05f);
+    b.body_->setCollisionShape(b.placeholder_.get());
+    b.compound_.reset();
+    if (b.dynamicSlot_ != UINT32_MAX) {
+        RigidBody* last = dynamic_.back();
+        dynamic_[b.dynamicSlot_] = last;
+        last->dynamicSlot_ = b.dynamicSlot_;
+        dynamic_.pop_back();
+        b.dynamicSlot_ = UINT32_MAX;
+    }
+}
+
+void PhysicsWorld::RefreshBody(RigidBody& b) {
+    b.dirty_ = false;
+    const RigidBody::Mode want = b.isKinematic_ ? RigidBody::Mode::Kinematic : RigidBody::Mode::Dynamic;
+    if (want != b.mode_) {
+        if (b.mode_ == RigidBody::Mode::Dynamic) {
+            RemoveBodyFromBullet(b);
+            for (Collider* c : b.attached_)
+                if (c->mode_ == Collider::Mode::Child) c->mode_ = Collider::Mode::None;
+        }
+        if (want == RigidBody::Mode::Kinematic) b.velocity_ = b.angularVelocity_ = Vec3(0.0f);
+        b.mode_ = want;
+        // Solid colliders move between their own objects and the compound.
+        for (Collider* c : b.attached_) MarkDirty(*c);
+    }
+    if (b.mode_ == RigidBody::Mode::Dynamic) QueueRebuild(b);
+}
+
+void PhysicsWorld::RefreshCollider(Collider& c) {
+    c.dirty_ = false;
+    if (c.mode_ == Collider::Mode::Child) {
+        // Its shape is part of the body's compound: take the body out before touching it.
+        if (c.body_) {
+            RemoveBodyFromBullet(*c.body_);
+            QueueRebuild(*c.body_);
+        }
+        c.mode_ = Collider::Mode::None;
+    }
+    RigidBody* body = ResolveBody(c);
+    if (body != c.body_) {
+        if (c.body_) EraseValue(c.body_->attached_, &c);
+        if (body) body->attached_.push_back(&c);
+        c.body_ = body;
+    }
+    if (c.mode_ == Collider::Mode::Standalone) RemoveStandalone(c);
+
+    const GameObject& g = c.gameObject();
+    const Vec3 scale = glm::abs(g.transform().lossyScale());
+    if (c.shapeDirty_ || !c.shape_ || scale != c.appliedScale_) {
+        c.shape_ = c.MakeShape(scale);
+        c.appliedScale_ = scale;
+        c.shapeDirty_ = false;
+        if (c.object_) c.object_->setCollisionShape(c.shape_.get());
+    }
+    c.appliedTrigger_ = c.isTrigger_;
+    c.appliedLayer_ = g.layer();
+    c.syncedVersion_ = g.transform().version();
+
+    if (body && body->mode_ == RigidBody::Mode::Dynamic && !c.appliedTrigger_) {
+        c.object_.reset();
+        c.mode_ = Collider::Mode::Child;
+        QueueRebuild(*body);
+    } else {
+        c.mode_ = Collider::Mode::Standalone;
+        AddStandalone(c);
+    }
+}
+
+void PhysicsWorld::RebuildBody(RigidBody& b) {
+    b.rebuildQueued_ = false;
+    if (b.world_ != this || b.mode_ != RigidBody::Mode::Dynamic) return;
+    RemoveBodyFromBullet(b);
+
+    const Transform& t = b.transform();
+    const GameObject& go = b.gameObject();
+    float totalVolume = 0.0f;
+    Vec3 weighted(0.0f);
+    for (Collider* c : b.attached_) {
+        if (c->mode_ != Collider::Mode::Child) continue;
+        RelativePose(*c, go, c->localPosition_, c->localRotation_);
+        const float v = std::max(c->Volume(c->appliedScale_), 1e-9f);
+        totalVolume += v;
+        weighted += v * c->localPosition_;
+        b.children_.push_back(c);
+    }
+    const Vec3 com = b.children_.empty() ? Vec3(0.0f) : weighted / totalVolume;
+    b.centerOfMass_ = com;
+
+    btCollisionShape* shape = nullptr;
+    if (b.children_.empty()) {
+        if (!b.placeholder_) b.placeholder_ = std::make_unique<btSphereShape>(0.05f);
+        shape = b.placeholder_.get();
+    } else {
+        b.compound_ = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children_.size()));
+        for (std::size_t i = 0; i < b.children_.size(); ++i) {
+            Collider* c = b.children_[i];
+            b.compound_->addChildShape(btTransform(ToBt(c->localRotation_), ToBt(c->localPosition_ - com)),
+                                       c->shape_.get());
+            c->childIndex_ = static_cast<int>(i);
+            c->syncedVersion_ = c->transform().version();
+        }
+        shape = b.compound_.get();
+    }
+    btVector3 inertia(0, 0, 0);
+    shape->calculateLocalInertia(b.mass_, inertia);
+
+    const Quat rot = t.rotation();
+    const btTransform pose(ToBt(rot), ToBt(t.position() + rot * com));
+    if (!b.motion_) b.motion_ = std::make_unique<BodyMotion>(*this, b);
+    static_cast<BodyMotion*>(b.motion_.get())->pose = pose;
+    if (!b.body_) {
+        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, b.motion_.get(), shape, inertia);
+        b.body_ = std::make_unique<btRigidBody>(info);
+    } else {
+        b.body_->setCollisionShape(shape);
+    }
+    btRigidBody& body = *b.body_;
+    body.setCollisionFlags(0);
+    body.setMassProps(b.mass_, inertia);
+    body.setDamping(b.drag_, b.angularDrag_);
+    body.setFlags(b.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    body.setUserIndex(kBodyTag);
+    body.setUserPointer(&b);
+    body.setCenterOfMassTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    body.clearForces();
+    b.appliedLayer_ = go.layer();
+    impl_->world.addRigidBody(&body, 1, -1);
+    if (!b.useGravity_) body.setGravity(btVector3(0, 0, 0));
+    body.setLinearVelocity(ToBt(b.velocity_));
+    body.setAngularVelocity(ToBt(b.angularVelocity_));
+    body.setInterpolationLinearVelocity(ToBt(b.velocity_));
+    body.setInterpolationAngularVelocity(ToBt(b.angularVelocity_));
+    body.activate(true);
+    b.inBullet_ = true;
+    b.syncedVersion_ = t.version();
+    b.dynamicSlot_ = static_cast<std::uint32_t>(dynamic_.size());
+    dynamic_.push_back(&b);
+}
+
+void PhysicsWorld::TeleportBody(RigidBody& b) {
+    const Transform& t = b.transform();
+    const Quat rot = t.rotation();
+    const btTransform pose(ToBt(rot), ToBt(t.position() + rot * b.centerOfMass_));
+    b.body_->setCenterOfMassTransform(pose);
+    b.body_->setInterpolationWorldTransform(pose);
+    static_cast<BodyMotion*>(b.motion_.get())->pose = pose;
+    impl_->world.updateSingleAabb(b.body_.get());
+    b.body_->activate(true);
+    b.syncedVersion_ = t.version();
+}
+
+void PhysicsWorld::Refresh() {
+    if (layers_.matrixVersion() != appliedMatrixVersion_) {
+        // Existing pairs must be re-judged: re-add everything.
+        appliedMatrixVersion_ = layers_.matrixVersion();
+        for (Collider* c : colliders_) MarkDirty(*c);
+    }
+    // Bodies first: their mode decides what their colliders become. Index loops: the lists grow
+    // while we walk them.
+    for (std::size_t i = 0; i < dirtyBodies_.size(); ++i) RefreshBody(*dirtyBodies_[i]);
+    dirtyBodies_.clear();
+    for (std::size_t i = 0; i < dirtyColliders_.size(); ++i) RefreshCollider(*dirtyColliders_[i]);
+    dirtyColliders_.clear();
+    for (std::size_t i = 0; i < rebuildBodies_.size(); ++i) RebuildBody(*rebuildBodies_[i]);
+    rebuildBodies_.clear();
+}
+
+void PhysicsWorld::ScanTransforms() {
+    for (RigidBody* b : dynamic_) {
+        const GameObject& g = b->gameObject();
+        if (g.layer() != b->appliedLayer_)
+            QueueRebuild(*b);
+        else if (g.transform().version() != b->syncedVersion_)
+            TeleportBody(*b);
+    }
+    for (Collider* c : colliders_) {
+        if (c->dirty_) continue;
+        const GameObject& g = c->gameObject();
+        const unsigned long long version = g.transform().version();
+        if (version == c->syncedVersion_ && g.layer() == c->appliedLayer_) continue;
+        if (g.layer() != c->appliedLayer_ || glm::abs(g.transform().lossyScale()) != c->appliedScale_ ||
+            ResolveBody(*c) != c->body_) {
+            MarkDirty(*c);
+            continue;
+        }
+        if (c->mode_ == Collider::Mode::Standalone) {
+            MoveStandalone(*c);
+            c->syncedVersion_ = version;
+        } else if (c->mode_ == Collider::Mode::Child) {
+            // The body moved (its own pose was handled above); a move of the collider within its
+            // body changes the compound.
+            Vec3 p;
+            Quat r;
+            RelativePose(*c, c->body_->gameObject(), p, r);
+            if (p != c->localPosition_ || r != c->localRotation_)
+                MarkDirty(*c);
+            else
+                c->syncedVersion_ = version;
+        } else {
+            MarkDirty(*c);
+        }
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Refresh();
+    ScanTransforms();
+    if (!dirtyColliders_.empty() || !dirtyBodies_.empty() || !rebuildBodies_.empty()) Refresh();
+}
+
+// ---- the step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::ApplyForces() {
+    for (RigidBody* b : forced_) {
+        b->forceQueued_ = false;
+        if (b->mode_ == RigidBody::Mode::Dynamic && b->inBullet_) {
+            b->body_->applyCentralForce(ToBt(b->pendingForce_));
+            b->body_->applyTorque(ToBt(b->pendingTorque_));
+            b->body_->activate(true);
+        }
+        b->pendingForce_ = b->pendingTorque_ = Vec3(0.0f);
+    }
+    forced_.clear();
+}
+
+void PhysicsWorld::WriteBack() {
+    for (RigidBody* b : moved_) {
+        if (!b->inBullet_) continue;
+        const btTransform& t = b->body_->getWorldTransform();
+        const Quat rot = FromBt(t.getRotation());
+        const Vec3 pos = FromBt(t.getOrigin()) - rot * b->centerOfMass_;
+        Transform& tr = b->transform();
+        tr.SetPositionAndRotation(pos, rot);
+        b->syncedVersion_ = tr.version();
+        for (Collider* c : b->children_) c->syncedVersion_ = c->transform().version();
+    }
+    moved_.clear();
+}
+
+void PhysicsWorld::Step() {
+    assert(!stepping_ && "PhysicsWorld::Step called from inside a physics callback");
+    stepping_ = true;
+    SyncTransforms();
+    // Static and kinematic objects woken for the last step sleep again unless they moved since.
+    for (Collider* c : wokenLast_) {
+        if (c->wokenStamp_ == stepIndex_ || c->mode_ != Collider::Mode::Standalone || !c->object_) continue;
+        c->object_->setActivationState(ISLAND_SLEEPING);
+        c->object_->setLinearVelocity(btVector3(0, 0, 0));
+        c->object_->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    wokenLast_.swap(woken_);
+    woken_.clear();
+    ApplyForces();
+    impl_->world.stepSimulation(Time::kFixedStep, 0, Time::kFixedStep);
+    ++stepIndex_;
+    WriteBack();
+    CollectContacts();
+    Dispatch();
+    stepping_ = false;
+}
+
+// ---- contacts ---------------------------------------------------------------------------------
+
+namespace {
+void AppendContacts(const btPersistentManifold& m, bool receiverIsBody0, std::vector<ContactPoint>& out) {
+    for (int k = 0; k < m.getNumContacts(); ++k) {
+        const btManifoldPoint& p = m.getContactPoint(k);
+        ContactPoint cp;
+        cp.point = 0.5f * (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB()));
+        // Bullet's normal points from body1 towards body0.
+        const Vec3 n = FromBt(p.m_normalWorldOnB);
+        cp.normal = receiverIsBody0 ? n : -n;
+        cp.separation = p.getDistance();
+        out.push_back(cp);
+    }
+}
+}  // namespace
+
+void PhysicsWorld::CollectContacts() {
+    current_.clear();
+    btCollisionDispatcher& d = impl_->dispatcher;
+    const int n = d.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btManifoldPoint& first = m->getContactPoint(0);
+        Collider* c0 = ColliderOf(m->getBody0(), first.m_index0);
+        Collider* c1 = ColliderOf(m->getBody1(), first.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        const bool trigger = c0->appliedTrigger_ || c1->appliedTrigger_;
+        if (trigger) {
+            // Bullet keeps points up to a small distance apart; a trigger needs a real overlap.
+            bool overlap = false;
+            for (int k = 0; k < points && !overlap; ++k) overlap = m->getContactPoint(k).getDistance() < 0.0f;
+            if (!overlap) continue;
+        }
+        Pair p;
+        p.loIsBody0 = c0->id_ < c1->id_;
+        p.lo = p.loIsBody0 ? c0 : c1;
+        p.hi = p.loIsBody0 ? c1 : c0;
+        p.loId = p.lo->id_;
+        p.hiId = p.hi->id_;
+        p.kind = trigger ? 0 : 1;
+        p.evaluated = m->getBody0()->isActive() || m->getBody1()->isActive();
+        p.manifold = m;
+        current_.push_back(p);
+    }
+    std::sort(current_.begin(), current_.end());
+
+    // Merge with the last step's pairs (both sorted) into events; a key may appear in several
+    // manifolds (a compound's parts), which count as one pair.
+    eventCount_ = 0;
+    auto addEvent = [this](Event::Phase phase, const Pair& p) -> Event& {
+        if (eventCount_ == events_.size()) events_.emplace_back();
+        Event& e = events_[eventCount_++];
+        e.phase = phase;
+        e.kind = p.kind;
+        e.lo = Handle<Collider>(p.lo);
+        e.hi = Handle<Collider>(p.hi);
+        e.loId = p.loId;
+        e.hiId = p.hiId;
+        e.contacts.clear();
+        return e;
+    };
+    std::vector<Pair> next;
+    next.reserve(current_.size());
+    std::size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < pairs_.size() && pairs_[i] < current_[j])) {
+            const Pair& gone = pairs_[i++];
+            ContactPoint contact;
+            if (gone.kind == 1 && StillTouching(*gone.lo, *gone.hi, contact)) {
+                Pair kept = gone;
+                kept.evaluated = BulletObjectOf(*gone.lo)->isActive() || BulletObjectOf(*gone.hi)->isActive();
+                if (kept.evaluated) addEvent(Event::Stay, kept).contacts.push_back(contact);
+                next.push_back(kept);
+            } else {
+                addEvent(Event::Exit, gone);
+            }
+            continue;
+        }
+        // A run of equal keys in current_.
+        std::size_t end = j + 1;
+        bool evaluated = current_[j].evaluated;
+        while (end < current_.size() && current_[end].SameKey(current_[j])) evaluated |= current_[end++].evaluated;
+        const bool known = i < pairs_.size() && pairs_[i].SameKey(current_[j]);
+        if (!known || evaluated) {
+            Event& e = addEvent(known ? Event::Stay : Event::Enter, current_[j]);
+            if (e.kind == 1)
+                for (std::size_t k = j; k < end; ++k)
+                    AppendContacts(*current_[k].manifold, current_[k].loIsBody0, e.contacts);
+        }
+        if (known) ++i;
+        Pair kept = current_[j];
+        kept.evaluated = evaluated;
+        kept.manifold = nullptr;  // manifolds may be freed before the next step
+        next.push_back(kept);
+        j = end;
+    }
+    pairs_.swap(next);
+}
+
+const btCollisionObject* PhysicsWorld::BulletObjectOf(const Collider& c) const {
+    if (c.mode_ == Collider::Mode::Standalone && c.object_ && c.object_->isInWorld()) return c.object_.get();
+    if (c.mode_ == Collider::Mode::Child && c.body_ && c.body_->inBullet_ && c.childIndex_ >= 0) return c.body_->body_.get();
+    return nullptr;
+}
+
+bool PhysicsWorld::StillTouching(const Collider& lo, const Collider& hi, ContactPoint& contact) const {
+    if (lo.appliedTrigger_ || hi.appliedTrigger_) return false;  // now a trigger pair: a new contact
+    const btCollisionObject* a = BulletObjectOf(lo);
+    const btCollisionObject* b = BulletObjectOf(hi);
+    if (!a || !b || !MayPair(*a, *b, layers_)) return false;
+    auto pose = [](const Collider& c, const btCollisionObject& o) {
+        return c.mode_ == Collider::Mode::Child ? o.getWorldTransform() * c.body_->compound_->getChildTransform(c.childIndex_)
+                                                : o.getWorldTransform();
+    };
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver depth;
+    // Every collider shape is convex (box, sphere, capsule).
+    btGjkPairDetector gjk(static_cast<const btConvexShape*>(lo.shape_.get()), static_cast<const btConvexShape*>(hi.shape_.get()),
+                          &simplex, &depth);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = pose(lo, *a);
+    input.m_transformB = pose(hi, *b);
+    btPointCollector out;
+    gjk.getClosestPoints(input, out, nullptr);
+    if (!out.m_hasResult || out.m_distance > kContactOffset) return false;
+    const Vec3 normal = FromBt(out.m_normalOnBInWorld);  // from hi towards lo
+    contact.normal = normal;
+    contact.separation = out.m_distance;
+    contact.point = FromBt(out.m_pointInWorld) + 0.5f * out.m_distance * normal;
+    return true;
+}
+
+bool PhysicsWorld::Deliverable(const Collider* c, std::uint64_t id) const {
+    return c && c->world_ == this && c->id_ == id && !c->destroyPending();
+}
+
+void PhysicsWorld::Deliver(const Event& e, bool loSide) {
+    Collider* self = loSide ? e.lo.get() : e.hi.get();
+    Collider* other = loSide ? e.hi.get() : e.lo.get();
+    const std::uint64_t selfId = loSide ? e.loId : e.hiId;
+    const std::uint64_t otherId = loSide ? e.hiId : e.loId;
+    if (!Deliverable(self, selfId) || !Deliverable(other, otherId)) return;
+
+    auto& receivers = impl_->receivers;
+    receivers.clear();
+    auto collect = [&receivers](const GameObject& g) {
+        for (std::size_t k = 0; k < g.componentCount(); ++k) {
+            Component& comp = g.component(k);
+            if (comp.isActiveAndEnabled() && !comp.destroyPending()) receivers.emplace_back(&comp);
+        }
+    };
+    const GameObject& selfObject = self->gameObject();
+    collect(selfObject);
+    if (self->body_ && &self->body_->gameObject() != &selfObject) collect(self->body_->gameObject());
+
+    Collision& col = impl_->collision;
+    if (e.kind == 1) {
+        col.collider = Handle<Collider>(other);
+        col.rigidbody = Handle<RigidBody>(other->body_);
+        col.gameObject = Handle<GameObject>(&other->gameObject());
+        col.thisCollider = Handle<Collider>(self);
+        col.contacts = e.contacts;
+        if (!loSide)
+            for (ContactPoint& cp : col.contacts) cp.normal = -cp.normal;
+    }
+
+    for (const Handle<Component>& h : receivers) {
+        // Earlier callbacks may have destroyed, disabled or moved anything.
+        if (!Deliverable(self, selfId) || !Deliverable(other, otherId)) return;
+        Component* r = h.get();
+        if (!r || !r->isActiveAndEnabled() || r->destroyPending()) continue;
+        if (e.kind == 0) {
+            switch (e.phase) {
+                case Event::Enter: r->OnTriggerEnter(*other); break;
+                case Event::Stay: r->OnTriggerStay(*other); break;
+                case Event::Exit: r->OnTriggerExit(*other); break;
+            }
+        } else {
+            switch (e.phase) {
+                case Event::Enter: r->OnCollisionEnter(col); break;
+                case Event::Stay: r->OnCollisionStay(col); break;
+                case Event::Exit: r->OnCollisionExit(col); break;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Dispatch() {
+    for (std::size_t i = 0; i < eventCount_; ++i) {
+        Deliver(events_[i], true);
+        Deliver(events_[i], false);
+    }
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+namespace {
+
+// Exact ray tests against one shape in its own frame. The ray is o + t * d, t in [0, 1]; a ray
+// starting inside the shape misses it. On a hit: t and the outward normal (shape frame).
+bool RayBox(const btVector3& half, const btVector3& o, const btVector3& d, btScalar& t, btVector3& n) {
+    btScalar tmin = -BT_LARGE_FLOAT, tmax = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar sign = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < SIMD_EPSILON) {
+            if (btFabs(o[i]) > half[i]) return false;
+            continue;
+        }
+        btScalar t1 = (-half[i] - o[i]) / d[i];
+        btScalar t2 = (half[i] - o[i]) / d[i];
+        btScalar s = -1;  // entering through the face at -half
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = s;
+        }
+        tmax = std::min(tmax, t2);
+    }
+    if (axis < 0 || tmin > tmax || tmin < 0 || tmin > 1) return false;
+    t = tmin;
+    n.setZero();
+    n[axis] = sign;
+    return true;
+}
+
+bool RaySphere(const btVector3& center, btScalar r, const btVector3& o, const btVector3& d, btScalar& t, btVector3& n) {
+    const btVector3 oc = o - center;
+    const btScalar c = oc.length2() - r * r;
+    if (c <= 0) return false;  // inside
+    const btScalar a = d.length2();
+    const btScalar b = oc.dot(d);
+    const btScalar disc = b * b - a * c;
+    if (disc < 0 || b >= 0) return false;
+    const btScalar hit = (-b - btSqrt(disc)) / a;
+    if (hit < 0 || hit > 1) return false;
+    t = hit;
+    n = (oc + d * hit) / r;
+    return true;
+}
+
+bool RayCapsule(int upAxis, btScalar halfHeight, btScalar r, const btVector3& o, const btVector3& d, btScalar& t,
+                btVector3& n) {
+    btVector3 pa(0, 0, 0), pb(0, 0, 0);
+    pa[upAxis] = -halfHeight;
+    pb[upAxis] = halfHeight;
+    // Inside: the origin is within r of the axis segment.
+    const btScalar along = btClamped(o[upAxis], -halfHeight, halfHeight);
+    btVector3 nearest(0, 0, 0);
+    nearest[upAxis] = along;
+    if ((o - nearest).length2() <= r * r) return false;
+    bool found = false;
+    btScalar best = 2;
+    btVector3 bestN;
+    // The side: the infinite cylinder, within the segment.
+    btVector3 oPerp = o, dPerp = d;
+    oPerp[upAxis] = 0;
+    dPerp[upAxis] = 0;
+    const btScalar a = dPerp.length2();
+    if (a > SIMD_EPSILON) {
+        const btScalar b = oPerp.dot(dPerp);
+        const btScalar c = oPerp.length2() - r * r;
+        const btScalar disc = b * b - a * c;
+        if (disc >= 0) {
+            const btScalar hit = (-b - btSqrt(disc)) / a;
+            const btScalar y = o[upAxis] + d[upAxis] * hit;
+            if (hit >= 0 && hit <= 1 && y >= -halfHeight && y <= halfHeight) {
+                found = true;
+                best = hit;
+                bestN = (oPerp + dPerp * hit) / r;
+            }
+        }
+    }
+    // The caps.
+    for (const btVector3& cap : {pa, pb}) {
+        btScalar hit;
+        btVector3 capN;
+        if (RaySphere(cap, r, o, d, hit, capN) && hit < best) {
+            found = true;
+            best = hit;
+            bestN = capN;
+        }
+    }
+    if (!found) return false;
+    t = best;
+    n = bestN;
+    return true;
+}
+
+// Ray against a collider shape placed at `pose`; t is the fraction of from -> to.
+bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
+              btScalar& t, btVector3& worldNormal) {
+    const btTransform inv = pose.inverse();
+    const btVector3 o = inv * from;
+    const btVector3 d = inv.getBasis() * (to - from);
+    btVector3 n;
+    bool hit = false;
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            hit = RayBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), o, d, t, n);
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = RaySphere(btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), o, d, t, n);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& cap = static_cast<const btCapsuleShape&>(shape);
+            hit = RayCapsule(cap.getUpAxis(), cap.getHalfHeight(), cap.getRadius(), o, d, t, n);
+            break;
+        }
+        default: break;
+    }
+    if (hit) worldNormal = pose.getBasis() * n;
+    return hit;
+}
+
+}  // namespace
+
+// Bullet's own ray tests against convex shapes are off by up to several millimetres (its convex
+// cast stops at a tolerance). Bullet's broadphase finds the candidates; each candidate's shapes are
+// tested exactly here, and Bullet's narrow phase is never asked.
+struct PhysicsWorld::RayQuery final : btCollisionWorld::RayResultCallback {
+    RayQuery(const btVector3& f, const btVector3& t, LayerMask m, bool triggers)
+        : from(f), to(t), mask(m), hitTriggers(triggers) {
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = -1;
+    }
+    btVector3 from, to;
+    LayerMask mask;
+    bool hitTriggers;
+    mutable Collider* collider = nullptr;
+    mutable btVector3 normal{0, 0, 0};
+
+    void Test(const Collider& c, const btTransform& pose) const {
+        if ((Layers::Bit(c.appliedLayer_) & mask) == 0 || (c.appliedTrigger_ && !hitTriggers)) return;
+        btScalar t;
+        btVector3 n;
+        if (RayShape(*c.shape_, pose, from, to, t, n) && t < m_closestHitFraction) {
+            // The broadphase keeps walking; a nearer hit clips the ray for what follows.
+            const_cast<RayQuery*>(this)->m_closestHitFraction = t;
+            collider = const_cast<Collider*>(&c);
+            normal = n;
+        }
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kStandaloneTag) {
+            Test(*static_cast<const Collider*>(o->getUserPointer()), o->getWorldTransform());
+        } else if (o->getUserIndex() == kBodyTag) {
+            const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
+            for (std::size_t i = 0; i < b->children_.size(); ++i)
+                Test(*b->children_[i], o->getWorldTransform() * b->compound_->getChildTransform(static_cast<int>(i)));
+        }
+        return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return m_closestHitFraction; }
+};
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                           RaycastHit& hit, QueryTriggers triggers) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return false;
+    SyncTransforms();
+    const float distance = std::min(maxDistance, kMaxRayDistance);
+    const Vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * distance);
+    RayQuery query(from, to, mask, triggers == QueryTriggers::Collide);
+    impl_->world.rayTest(from, to, query);
+    if (!query.collider) return false;
+    hit.distance = query.m_closestHitFraction * distance;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = glm::normalize(FromBt(query.normal));
+    hit.collider = Handle<Collider>(query.collider);
+    return true;
+}
+
+}  // namespace eng
