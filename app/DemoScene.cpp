@@ -27,52 +27,60 @@ constexpr float kStandLength = 3.0f;
 constexpr float kStandX = 0.55f;   // the shelf unit's front edge, right of the track
 constexpr float kShelfDepth = 0.42f;
 
-eng::MeshPtr Bottle(Rgba body, Rgba label, Rgba cap) {
+// Items are a few dozen pixels on screen: 12 sides are round enough up close and 6 further away
+// (the second level of detail); ends hidden inside another part are left open.
+using shapes::Caps;
+
+eng::MeshPtr Bottle(Rgba body, Rgba label, Rgba cap, int kRound) {
     shapes::CompoundBuilder b;
-    b.Add(shapes::Cylinder(0.06f, 0.2f, 16), {0, 0.1f, 0}, body);
-    b.Add(shapes::Cylinder(0.062f, 0.08f, 16), {0, 0.1f, 0}, label);
-    b.Add(shapes::Frustum(0.06f, 0.022f, 0.07f, 16), {0, 0.235f, 0}, body);
-    b.Add(shapes::Cylinder(0.022f, 0.05f, 12), {0, 0.295f, 0}, body);
-    b.Add(shapes::Cylinder(0.026f, 0.025f, 12), {0, 0.33f, 0}, cap);
+    b.Add(shapes::Cylinder(0.06f, 0.2f, kRound, Caps::Bottom), {0, 0.1f, 0}, body);
+    b.Add(shapes::Cylinder(0.062f, 0.08f, kRound, Caps::None), {0, 0.1f, 0}, label);
+    b.Add(shapes::Frustum(0.06f, 0.022f, 0.07f, kRound, Caps::None), {0, 0.235f, 0}, body);
+    b.Add(shapes::Cylinder(0.022f, 0.05f, kRound * 2 / 3, Caps::None), {0, 0.295f, 0}, body);
+    b.Add(shapes::Cylinder(0.026f, 0.025f, kRound * 2 / 3, Caps::Top), {0, 0.33f, 0}, cap);
     return b.Build("bottle");
 }
 
-eng::MeshPtr Can(Rgba body, Rgba rim) {
+eng::MeshPtr Can(Rgba body, Rgba rim, int kRound) {
     shapes::CompoundBuilder b;
-    b.Add(shapes::Cylinder(0.05f, 0.14f, 16), {0, 0.08f, 0}, body);
-    b.Add(shapes::Cylinder(0.046f, 0.012f, 16), {0, 0.006f, 0}, rim);
-    b.Add(shapes::Cylinder(0.046f, 0.012f, 16), {0, 0.156f, 0}, rim);
+    b.Add(shapes::Cylinder(0.05f, 0.14f, kRound, Caps::None), {0, 0.08f, 0}, body);
+    b.Add(shapes::Cylinder(0.046f, 0.012f, kRound, Caps::Bottom), {0, 0.006f, 0}, rim);
+    b.Add(shapes::Cylinder(0.046f, 0.012f, kRound, Caps::Top), {0, 0.156f, 0}, rim);
+    b.Add(shapes::Frustum(0.046f, 0.05f, 0.0f, kRound, Caps::None), {0, 0.01f, 0}, body);
+    b.Add(shapes::Frustum(0.05f, 0.046f, 0.0f, kRound, Caps::None), {0, 0.15f, 0}, body);
     return b.Build("can");
 }
 
-eng::MeshPtr CerealBox(Rgba body, Rgba band) {
+eng::MeshPtr CerealBox(Rgba body, Rgba band, int /*round*/) {
     shapes::CompoundBuilder b;
     b.Add(shapes::Box({0.16f, 0.26f, 0.07f}), {0, 0.13f, 0}, body);
     b.Add(shapes::Box({0.165f, 0.06f, 0.075f}), {0, 0.17f, 0}, band);
     return b.Build("cereal");
 }
 
-eng::MeshPtr Apple(Rgba skin) {
+eng::MeshPtr Apple(Rgba skin, int kRound) {
     shapes::CompoundBuilder b;
-    b.Add(shapes::Sphere(0.055f, 10, 16), {0, 0.055f, 0}, skin);
-    b.Add(shapes::Cylinder(0.006f, 0.03f, 6), {0, 0.12f, 0}, Rgba::Hex(0x6b4a2a));
-    b.Add(shapes::Sphere(0.018f, 4, 8), eng::Vec3(0.02f, 0.118f, 0), eng::EulerDegrees({0, 0, 40}), {1.0f, 0.35f, 0.7f},
+    b.Add(shapes::Sphere(0.055f, kRound / 2 + 1, kRound), {0, 0.055f, 0}, skin);
+    b.Add(shapes::Cylinder(0.006f, 0.03f, 5, Caps::Top), {0, 0.12f, 0}, Rgba::Hex(0x6b4a2a));
+    b.Add(shapes::Sphere(0.018f, 3, 6), eng::Vec3(0.02f, 0.118f, 0), eng::EulerDegrees({0, 0, 40}), {1.0f, 0.35f, 0.7f},
           Rgba::Hex(0x3faa3a));
     return b.Build("apple");
 }
 
-eng::MeshPtr Jar(Rgba glass, Rgba lid) {
+eng::MeshPtr Jar(Rgba glass, Rgba lid, int kRound) {
     shapes::CompoundBuilder b;
-    b.Add(shapes::RoundedBox({0.11f, 0.14f, 0.11f}, 0.03f, 2), {0, 0.07f, 0}, glass);
-    b.Add(shapes::Cylinder(0.048f, 0.03f, 16), {0, 0.155f, 0}, lid);
+    b.Add(shapes::RoundedBox({0.11f, 0.14f, 0.11f}, 0.03f, kRound >= 12 ? 2 : 1), {0, 0.07f, 0}, glass);
+    b.Add(shapes::Cylinder(0.048f, 0.03f, kRound, Caps::Top), {0, 0.155f, 0}, lid);
     return b.Build("jar");
 }
 
-eng::MeshPtr Donut(Rgba dough, Rgba icing) {
-    shapes::CompoundBuilder b;
-    b.Add(shapes::Torus(0.05f, 0.025f, 16, 8), {0, 0.025f, 0}, dough);
-    b.Add(shapes::Torus(0.05f, 0.02f, 16, 8), {0, 0.034f, 0}, icing);
-    return b.Build("donut");
+eng::MeshPtr Donut(Rgba dough, Rgba icing, int kRound) {
+    eng::MeshData ring = shapes::Torus(0.05f, 0.025f, kRound, kRound / 2);
+    // Icing on the upper half.
+    for (eng::Vertex& v : ring.vertices) v.color = eng::Color32::From(v.normal.y > 0.3f ? icing : dough);
+    eng::MeshData d;
+    d.Append(ring, glm::translate(eng::Mat4(1.0f), Vec3(0, 0.025f, 0)));
+    return std::make_shared<eng::Mesh>(std::move(d), "donut");
 }
 
 // Moves its object round an ellipse in front of the shelves (the trail needs something to follow).
@@ -90,18 +98,26 @@ const char* const kPrices[] = {"15", "40", "7", "120", "65", "9", "250", "30"};
 
 }  // namespace
 
-const std::vector<eng::MeshPtr>& DemoItemMeshes() {
-    static const std::vector<eng::MeshPtr> meshes = {
-        Bottle(Rgba::Hex(0x3aa0ff), Rgba::Hex(0xffffff), Rgba::Hex(0xff4040)),
-        Can(Rgba::Hex(0xff4d4d), Rgba::Hex(0xc8c8d0)),
-        CerealBox(Rgba::Hex(0xffc23b), Rgba::Hex(0x3b6bff)),
-        Apple(Rgba::Hex(0xe8312f)),
-        Jar(Rgba::Hex(0x9be37a), Rgba::Hex(0xffd23b)),
-        Donut(Rgba::Hex(0xe0a060), Rgba::Hex(0xff7ac8)),
-        Can(Rgba::Hex(0x42d18a), Rgba::Hex(0xffffff)),
-        Bottle(Rgba::Hex(0x9b59ff), Rgba::Hex(0xffe14d), Rgba::Hex(0xffffff)),
-    };
-    return meshes;
+const std::vector<std::vector<eng::MeshLod>>& DemoItemLods() {
+    static const std::vector<std::vector<eng::MeshLod>> items = [] {
+        const auto make = [](int round) {
+            return std::vector<eng::MeshPtr>{
+                Bottle(Rgba::Hex(0x3aa0ff), Rgba::Hex(0xffffff), Rgba::Hex(0xff4040), round),
+                Can(Rgba::Hex(0xff4d4d), Rgba::Hex(0xc8c8d0), round),
+                CerealBox(Rgba::Hex(0xffc23b), Rgba::Hex(0x3b6bff), round),
+                Apple(Rgba::Hex(0xe8312f), round),
+                Jar(Rgba::Hex(0x9be37a), Rgba::Hex(0xffd23b), round),
+                Donut(Rgba::Hex(0xe0a060), Rgba::Hex(0xff7ac8), round),
+                Can(Rgba::Hex(0x42d18a), Rgba::Hex(0xffffff), round),
+                Bottle(Rgba::Hex(0x9b59ff), Rgba::Hex(0xffe14d), Rgba::Hex(0xffffff), round),
+            };
+        };
+        const auto near = make(12), far = make(6);
+        std::vector<std::vector<eng::MeshLod>> out;
+        for (std::size_t i = 0; i < near.size(); ++i) out.push_back({{near[i], 0.05f}, {far[i], 0.0f}});
+        return out;
+    }();
+    return items;
 }
 
 void BuildDemoScene(eng::Scene& scene, const DemoSceneOptions& o) {
@@ -157,12 +173,11 @@ void BuildDemoScene(eng::Scene& scene, const DemoSceneOptions& o) {
     std::vector<eng::MaterialPtr> itemMats;
     for (std::size_t i = 0; i < std::max<std::size_t>(1, o.itemMaterials); ++i) {
         auto m = eng::Material::Toon(Rgba::White(), "matItems" + std::to_string(i));
-        // A touch of difference per material, so that distinct materials are really distinct.
-        const float k = 1.0f - 0.04f * static_cast<float>(i % 5);
-        m->SetColor(Rgba(1.0f, k, 1.0f));
+        // A touch of difference in the shadow per material, so that distinct materials really are.
+        m->SetColor("_SColor", Rgba(0.55f, 0.55f, 0.65f + 0.02f * static_cast<float>(i % 5)));
         itemMats.push_back(m);
     }
-    const auto& meshes = DemoItemMeshes();
+    const auto& items = DemoItemLods();
     int itemIndex = 0;
     for (int s = 0; s < o.stands; ++s) {
         eng::GameObject& stand = scene.CreateObject("Stand" + std::to_string(s));
@@ -182,13 +197,14 @@ void BuildDemoScene(eng::Scene& scene, const DemoSceneOptions& o) {
             for (int i = 0; i < o.itemsPerShelf; ++i) {
                 const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(o.itemsPerShelf);
                 const float z = (t - 0.5f) * (kStandLength - 0.2f);
-                const std::size_t k = static_cast<std::size_t>(itemIndex) % meshes.size();
+                const std::size_t k = static_cast<std::size_t>(itemIndex) % items.size();
                 eng::GameObject& item = scene.CreateObject("item", &stand);
                 item.SetTag("Item");
                 item.transform().SetLocalPosition({-0.02f, kBoardY[b], z});
                 item.transform().SetLocalEulerAngles({0.0f, static_cast<float>((itemIndex * 37) % 360), 0.0f});
-                item.AddComponent<eng::MeshRenderer>(meshes[k],
-                                                     itemMats[static_cast<std::size_t>(itemIndex) % itemMats.size()]);
+                auto& renderer = item.AddComponent<eng::MeshRenderer>();
+                renderer.SetLods(items[k]);
+                renderer.SetSharedMaterial(itemMats[static_cast<std::size_t>(itemIndex) % itemMats.size()]);
                 if (o.priceTags) {
                     eng::GameObject& tag = scene.CreateObject("price", &stand);
                     tag.transform().SetLocalPosition({-kShelfDepth * 0.5f - 0.012f, kBoardY[b] - 0.02f, z});

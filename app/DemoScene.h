@@ -7,6 +7,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace eng {
 class Scene;
@@ -14,9 +15,9 @@ class Scene;
 
 namespace app {
 
-// The item meshes of the demo (bottle, can, cereal box, apple, jar, ...), each a compound of coloured
-// parts, made once.
-const std::vector<eng::MeshPtr>& DemoItemMeshes();
+// The items of the demo (bottle, can, cereal box, apple, jar, ...), each a compound of coloured parts
+// in two levels of detail, made once.
+const std::vector<std::vector<eng::MeshLod>>& DemoItemLods();
 
 struct DemoSceneOptions {
     int stands = 3;               // shelf units along the track

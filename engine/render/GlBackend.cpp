@@ -17,11 +17,12 @@
 namespace eng {
 
 static_assert(sizeof(Vertex) == 36, "the vertex layout below assumes 36-byte vertices");
-static_assert(sizeof(InstanceData) == 116, "the instance layout below assumes 116-byte instances");
+static_assert(sizeof(InstanceData) == 80, "the instance layout below assumes 80-byte instances");
 
 namespace {
 
 constexpr GLuint kInstanceFirstLocation = 4;
+constexpr GLuint kInstanceLocations = 5;  // model rows (3), tint, uv rect
 
 GLuint Compile(GLenum type, const std::string& source, std::string& log) {
     const GLuint s = glCreateShader(type);
@@ -136,7 +137,7 @@ struct GlBackend::Impl {
             glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
             glEnableVertexAttribArray(3);
             glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
-            for (GLuint loc = kInstanceFirstLocation; loc < kInstanceFirstLocation + 8; ++loc) {
+            for (GLuint loc = kInstanceFirstLocation; loc < kInstanceFirstLocation + kInstanceLocations; ++loc) {
                 glEnableVertexAttribArray(loc);
                 glVertexAttribDivisor(loc, 1);
             }
@@ -264,6 +265,7 @@ struct GlBackend::Impl {
 
     void BindMaterial(Program& p, const Material& m) {
         for (const auto& c : m.colors()) {
+            if (c.name == "_Color") continue;  // per instance, in the tint
             const GLint loc = p.Uniform(c.name);
             if (loc >= 0) glUniform4f(loc, c.value.r, c.value.g, c.value.b, c.value.a);
         }
@@ -418,14 +420,13 @@ void GlBackend::DrawView(const ViewSetup& v, const std::vector<InstanceData>& in
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
         const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(InstanceData);
         constexpr GLsizei stride = sizeof(InstanceData);
-        for (GLuint k = 0; k < 4; ++k)
+        for (GLuint k = 0; k < 3; ++k)
             glVertexAttribPointer(kInstanceFirstLocation + k, 4, GL_FLOAT, GL_FALSE, stride,
                                   Offset(base + offsetof(InstanceData, model) + k * 16));
-        for (GLuint k = 0; k < 3; ++k)
-            glVertexAttribPointer(kInstanceFirstLocation + 4 + k, 3, GL_FLOAT, GL_FALSE, stride,
-                                  Offset(base + offsetof(InstanceData, normal) + k * 12));
-        glVertexAttribPointer(kInstanceFirstLocation + 7, 4, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(kInstanceFirstLocation + 3, 4, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(InstanceData, tint)));
+        glVertexAttribPointer(kInstanceFirstLocation + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(InstanceData, uvRect)));
         glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
     }
@@ -440,6 +441,8 @@ void GlBackend::EndFrame() {
         spdlog::error("OpenGL error 0x{:x} during the frame", static_cast<unsigned>(err));
     }
 }
+
+void GlBackend::Finish() const { glFinish(); }
 
 std::vector<std::uint8_t> GlBackend::ReadPixels(int w, int h) const {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);

@@ -37,6 +37,9 @@ public:
     bool SetOffscreenTarget(int width, int height);
     bool hasOffscreenTarget() const;
 
+    // Waits until the GPU has finished every command given so far (benchmarks time whole frames).
+    void Finish() const;
+
     // The pixels of what was drawn last (RGBA8, rows from the bottom up), of the target in use.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 

@@ -1,5 +1,8 @@
 #include "engine/render/Material.h"
 
+#include <cstring>
+#include <functional>
+
 namespace eng {
 
 Material::Material(ShaderPtr shader, std::string name) : shader_(std::move(shader)), name_(std::move(name)) {
@@ -28,6 +31,69 @@ std::shared_ptr<Material> Material::Transparent(const Rgba& color, std::string n
     auto m = std::make_shared<Material>(Shader::Transparent(), std::move(name));
     m->SetColor(color);
     return m;
+}
+
+namespace {
+
+void Mix(std::uint64_t& h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
+void MixFloat(std::uint64_t& h, float f) {
+    std::uint32_t bits = 0;
+    static_assert(sizeof(bits) == sizeof(f));
+    std::memcpy(&bits, &f, sizeof(f));
+    Mix(h, bits);
+}
+void MixString(std::uint64_t& h, const std::string& s) { Mix(h, std::hash<std::string>()(s)); }
+
+}  // namespace
+
+std::uint64_t Material::batchKey() const {
+    if (batchKeyVersion_ == version_) return batchKey_;
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(shader_.get());
+    Mix(h, static_cast<std::uint64_t>(renderQueue_));
+    for (const auto& c : colors_) {
+        if (c.name == "_Color") continue;
+        MixString(h, c.name);
+        MixFloat(h, c.value.r);
+        MixFloat(h, c.value.g);
+        MixFloat(h, c.value.b);
+        MixFloat(h, c.value.a);
+    }
+    for (const auto& f : floats_) {
+        MixString(h, f.name);
+        MixFloat(h, f.value);
+    }
+    for (const auto& t : textures_) {
+        MixString(h, t.name);
+        Mix(h, reinterpret_cast<std::uintptr_t>(t.texture.get()));
+        MixFloat(h, t.scale.x);
+        MixFloat(h, t.scale.y);
+        MixFloat(h, t.offset.x);
+        MixFloat(h, t.offset.y);
+    }
+    batchKey_ = h;
+    batchKeyVersion_ = version_;
+    return h;
+}
+
+bool Material::SameBatch(const Material& o) const {
+    if (this == &o) return true;
+    if (shader_ != o.shader_ || renderQueue_ != o.renderQueue_ || batchKey() != o.batchKey()) return false;
+    const auto colorsEqual = [](const Material& a, const Material& b) {
+        for (const auto& c : a.colors_)
+            if (c.name != "_Color" && !(b.GetColor(c.name) == c.value && b.HasProperty(c.name))) return false;
+        return true;
+    };
+    if (!colorsEqual(*this, o) || !colorsEqual(o, *this)) return false;
+    if (floats_.size() != o.floats_.size() || textures_.size() != o.textures_.size()) return false;
+    for (const auto& f : floats_)
+        if (o.GetFloat(f.name) != f.value || !o.HasProperty(f.name)) return false;
+    for (const auto& t : textures_) {
+        const TextureValue* u = o.FindTexture(t.name);
+        if (!u || u->texture != t.texture || u->scale != t.scale || u->offset != t.offset) return false;
+    }
+    return true;
 }
 
 void Material::AddDefaults() {

@@ -13,6 +13,7 @@
 //
 // Materials are Tracked, so tweens and delayed calls can hold a Handle<Material> and end quietly once
 // the last owner lets it go.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,7 +69,10 @@ public:
     // The queue defaults to the shader's; transparent materials (queue >= kQueueTransparent) are
     // drawn after opaque ones, ordered by sorting layer, order and distance.
     int renderQueue() const { return renderQueue_; }
-    void SetRenderQueue(int q) { renderQueue_ = q; }
+    void SetRenderQueue(int q) {
+        renderQueue_ = q;
+        ++version_;
+    }
     bool transparent() const { return renderQueue_ >= kQueueTransparent; }
 
     const std::string& name() const { return name_; }
@@ -96,6 +100,11 @@ public:
     // Counts changes of values or shader.
     unsigned long long version() const { return version_; }
 
+    // Materials with the same shader, queue and values apart from "_Color" draw in one batch (the
+    // colour travels per instance). batchKey() is a hash of all that; SameBatch() the exact test.
+    std::uint64_t batchKey() const;
+    bool SameBatch(const Material& other) const;
+
 private:
     void AddDefaults();
     TextureValue& TextureSlot(std::string_view name);
@@ -108,6 +117,8 @@ private:
     std::vector<TextureValue> textures_;
     int renderQueue_ = kQueueOpaque;
     unsigned long long version_ = 0;
+    mutable std::uint64_t batchKey_ = 0;
+    mutable unsigned long long batchKeyVersion_ = ~0ull;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

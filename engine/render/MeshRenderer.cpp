@@ -14,8 +14,27 @@ Bounds MeshRenderer::worldBounds() const {
     return mesh_->bounds().Transformed(transform().localToWorldMatrix());
 }
 
-void MeshRenderer::CollectDraws(const CameraView& /*view*/, DrawList& list) {
-    if (mesh_) list.Add(*this, *mesh_, transform().localToWorldMatrix(), tint_);
+void MeshRenderer::SetLods(std::vector<MeshLod> levels) {
+    lods_ = std::move(levels);
+    mesh_ = lods_.empty() ? nullptr : lods_.front().mesh;
+}
+
+void MeshRenderer::CollectDraws(const CameraView& view, DrawList& list) {
+    if (!mesh_) return;
+    const Mat4& model = transform().localToWorldMatrix();
+    const Mesh* mesh = mesh_.get();
+    if (lods_.size() > 1) {
+        const Bounds b = mesh_->bounds().Transformed(model);
+        const float h = view.ScreenHeight(b.center(), b.radius());
+        mesh = lods_.back().mesh.get();
+        for (const MeshLod& l : lods_)
+            if (h >= l.minScreenHeight) {
+                mesh = l.mesh.get();
+                break;
+            }
+        if (!mesh) return;
+    }
+    list.Add(*this, *mesh, model, tint_);
 }
 
 }  // namespace eng

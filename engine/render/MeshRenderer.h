@@ -1,9 +1,21 @@
 #pragma once
 // MeshRenderer: draws one mesh with its material(s) at its object's transform. Renderers sharing a
 // mesh and a material are drawn together in one instanced draw.
+//
+// Levels of detail (optional): simpler meshes for when the object is small on screen. Each level
+// holds from a fraction of the view's height (of the object's bounding sphere) upwards; the first
+// level, in order, whose fraction the object reaches is drawn, the last one below all of them. The
+// bounds (culling, visibility) are always those of mesh(), the most detailed level.
+#include <vector>
+
 #include "engine/render/Renderer.h"
 
 namespace eng {
+
+struct MeshLod {
+    MeshPtr mesh;
+    float minScreenHeight = 0.0f;  // fraction of the view's height
+};
 
 class MeshRenderer : public Renderer {
 public:
@@ -12,7 +24,14 @@ public:
     MeshRenderer(const MeshRenderer&) = default;
 
     const MeshPtr& mesh() const { return mesh_; }
-    void SetMesh(MeshPtr m) { mesh_ = std::move(m); }
+    // Sets the mesh and drops any levels of detail.
+    void SetMesh(MeshPtr m) {
+        mesh_ = std::move(m);
+        lods_.clear();
+    }
+    // Levels of detail, most detailed first; the first level's mesh becomes mesh().
+    void SetLods(std::vector<MeshLod> levels);
+    const std::vector<MeshLod>& lods() const { return lods_; }
 
     // A colour multiplied into the material for this renderer only, without a material copy
     // (white: none). Keeps batching; use material() when the material itself must change.
@@ -24,6 +43,7 @@ public:
 
 private:
     MeshPtr mesh_;
+    std::vector<MeshLod> lods_;
 };
 
 }  // namespace eng

@@ -1,23 +1,22 @@
 #include "engine/render/RenderBackend.h"
 
-#include <cmath>
-#include <cstring>
 
 #include "engine/render/Mesh.h"
 
 namespace eng {
 
-InstanceData InstanceData::Make(const Mat4& model, const Rgba& tint) {
+InstanceData InstanceData::Make(const Mat4& model, const Rgba& tint, const Vec4& uvRect) {
     InstanceData d;
-    std::memcpy(d.model, &model[0][0], sizeof(d.model));
-    const glm::mat3 m3(model);
-    // A zero scale (a hidden or collapsing object) has no inverse; its triangles are degenerate anyway.
-    const glm::mat3 n = std::fabs(glm::determinant(m3)) > 1e-12f ? glm::transpose(glm::inverse(m3)) : glm::mat3(1.0f);
-    std::memcpy(d.normal, &n[0][0], sizeof(d.normal));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) d.model[r * 4 + c] = model[c][r];
     d.tint[0] = tint.r;
     d.tint[1] = tint.g;
     d.tint[2] = tint.b;
     d.tint[3] = tint.a;
+    d.uvRect[0] = uvRect.x;
+    d.uvRect[1] = uvRect.y;
+    d.uvRect[2] = uvRect.z;
+    d.uvRect[3] = uvRect.w;
     return d;
 }
 

@@ -16,13 +16,14 @@ namespace eng {
 class Mesh;
 class Material;
 
-// Per-instance data, as the shaders read it (locations 4 to 11).
+// Per-instance data, as the shaders read it (locations 4 to 8). Normals are turned by the cofactors
+// of the matrix's 3x3 part in the shader (exact for any scale, mirrored ones included).
 struct InstanceData {
-    float model[16];   // column-major local-to-world matrix
-    float normal[9];   // column-major inverse transpose of its upper 3x3
-    float tint[4];     // colour multiplied into the material's (sprite colour, particle colour)
+    float model[12];   // the three top rows of the local-to-world matrix (the fourth is 0 0 0 1)
+    float tint[4];     // the material's "_Color" times the renderer's tint (sprite or particle colour)
+    float uvRect[4];   // the mesh's texture coordinates scaled by xy and moved by zw (glyphs, sprites)
 
-    static InstanceData Make(const Mat4& model, const Rgba& tint);
+    static InstanceData Make(const Mat4& model, const Rgba& tint, const Vec4& uvRect = {1.0f, 1.0f, 0.0f, 0.0f});
 };
 
 struct PixelRect {
@@ -45,6 +46,8 @@ struct ViewSetup {
     Rgba ambient{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
+// One instanced draw. The material's "_Color" is NOT applied by the backend: it is already in each
+// instance's tint, so materials that differ only in "_Color" share a batch (see DrawList).
 struct DrawBatch {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;

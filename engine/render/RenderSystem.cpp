@@ -1,11 +1,18 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 
 namespace eng {
+
+float CameraView::ScreenHeight(const Vec3& centre, float radius) const {
+    if (orthographic) return 2.0f * radius * lodFactor;
+    const float d = glm::length(centre - position);
+    return d > 1e-4f ? 2.0f * radius * lodFactor / d : 1e9f;
+}
 
 // ---------------------------------------------------------------------------------------------
 // DrawList
@@ -16,23 +23,25 @@ void DrawList::Clear() {
 }
 
 void DrawList::Add(const Mesh& mesh, const Material& material, const Mat4& model, const Rgba& tint, int layer,
-                   int order) {
+                   int order, const Vec4& uvRect) {
     const Vec3 pos(model[3]);
     Item it;
     it.mesh = &mesh;
     it.material = &material;
+    it.key = material.batchKey();
     it.queue = material.renderQueue();
     it.layer = layer;
     it.order = order;
     it.distance = glm::dot(pos - cameraPos_, cameraForward_);
     it.instance = static_cast<std::uint32_t>(pending_.size());
     items_.push_back(it);
-    pending_.push_back(InstanceData::Make(model, tint));
+    const Rgba c = material.color();
+    pending_.push_back(InstanceData::Make(model, {tint.r * c.r, tint.g * c.g, tint.b * c.b, tint.a * c.a}, uvRect));
 }
 
-void DrawList::Add(const Renderer& r, const Mesh& mesh, const Mat4& model, const Rgba& tint) {
+void DrawList::Add(const Renderer& r, const Mesh& mesh, const Mat4& model, const Rgba& tint, const Vec4& uvRect) {
     for (const MaterialPtr& m : r.sharedMaterials())
-        if (m) Add(mesh, *m, model, tint, r.sortingLayerID(), r.sortingOrder());
+        if (m) Add(mesh, *m, model, tint, r.sortingLayerID(), r.sortingOrder(), uvRect);
 }
 
 void DrawList::Build(std::vector<InstanceData>& instances, std::vector<DrawBatch>& batches) {
@@ -53,14 +62,16 @@ void DrawList::Build(std::vector<InstanceData>& instances, std::vector<DrawBatch
             const Shader* sb = b.material->shader().get();
             if (sa != sb) return std::less<const Shader*>()(sa, sb);
         }
-        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        if (a.key != b.key) return a.key < b.key;
         if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
         return a.instance < b.instance;
     });
     instances.reserve(items_.size());
     for (std::uint32_t idx : orderIndex_) {
         const Item& it = items_[idx];
-        if (!batches.empty() && batches.back().mesh == it.mesh && batches.back().material == it.material) {
+        if (!batches.empty() && batches.back().mesh == it.mesh &&
+            (batches.back().material == it.material || batches.back().material->SameBatch(*it.material))) {
             ++batches.back().instanceCount;
         } else {
             DrawBatch b;
@@ -131,6 +142,9 @@ CameraView RenderSystem::MakeView(const Camera& c) const {
     v.right = t.right();
     v.view = c.worldToCameraMatrix();
     v.frustum = Frustum::FromMatrix(c.projectionMatrix() * v.view);
+    v.orthographic = c.orthographic();
+    v.lodFactor = c.orthographic() ? 1.0f / (2.0f * std::max(1e-4f, c.orthographicSize()))
+                                   : 1.0f / (2.0f * std::tan(c.fieldOfView() * kDeg2Rad * 0.5f));
     return v;
 }
 

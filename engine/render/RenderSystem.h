@@ -38,17 +38,25 @@ struct CameraView {
     Vec3 right{1.0f, 0.0f, 0.0f};
     Mat4 view{1.0f};
     Frustum frustum;
+    bool orthographic = false;
+    float lodFactor = 1.0f;  // 1 / the view's height at distance 1 (perspective) or in all (orthographic)
+
+    // The fraction of the view's height a sphere covers (for levels of detail).
+    float ScreenHeight(const Vec3& centre, float radius) const;
 };
 
-// The draws of one camera, before sorting and batching.
+// The draws of one camera, before sorting and batching. Each entry is one instance of a mesh with a
+// material; entries with the same mesh and materials equal apart from "_Color" end up in one batch
+// (the colour goes into the instance's tint).
 class DrawList {
 public:
     // One instance of `mesh` drawn with `material`. Sorting layer and order matter for transparent
-    // materials only.
+    // materials only. `uvRect` scales (xy) and moves (zw) the mesh's texture coordinates.
     void Add(const Mesh& mesh, const Material& material, const Mat4& model, const Rgba& tint = Rgba::White(),
-             int sortingLayer = 0, int sortingOrder = 0);
+             int sortingLayer = 0, int sortingOrder = 0, const Vec4& uvRect = {1.0f, 1.0f, 0.0f, 0.0f});
     // The renderer's materials, one draw each, with its sorting settings.
-    void Add(const Renderer& renderer, const Mesh& mesh, const Mat4& model, const Rgba& tint = Rgba::White());
+    void Add(const Renderer& renderer, const Mesh& mesh, const Mat4& model, const Rgba& tint = Rgba::White(),
+             const Vec4& uvRect = {1.0f, 1.0f, 0.0f, 0.0f});
 
     void Clear();
     std::size_t size() const { return items_.size(); }
@@ -64,6 +72,7 @@ private:
     struct Item {
         const Mesh* mesh;
         const Material* material;
+        std::uint64_t key;  // the material's batch key
         int queue;
         int layer;
         int order;

@@ -5,21 +5,32 @@ namespace eng {
 namespace {
 
 // Attribute locations shared with the GL backend (GlBackend.cpp binds the same numbers).
+// "_Color" is no uniform: it arrives in i_Tint, so materials differing only in it draw together.
 const char* const kVertexCommon = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_UV;
 layout(location = 3) in vec4 a_Color;
-layout(location = 4) in vec4 i_Model0;
-layout(location = 5) in vec4 i_Model1;
-layout(location = 6) in vec4 i_Model2;
-layout(location = 7) in vec4 i_Model3;
-layout(location = 8) in vec3 i_Normal0;
-layout(location = 9) in vec3 i_Normal1;
-layout(location = 10) in vec3 i_Normal2;
-layout(location = 11) in vec4 i_Tint;
+layout(location = 4) in vec4 i_Row0;  // the instance's local-to-world matrix, by rows
+layout(location = 5) in vec4 i_Row1;
+layout(location = 6) in vec4 i_Row2;
+layout(location = 7) in vec4 i_Tint;
+layout(location = 8) in vec4 i_UVRect;
 uniform mat4 u_ViewProj;
 uniform vec4 _MainTex_ST;
+vec3 WorldPosition(vec3 p) {
+    vec4 h = vec4(p, 1.0);
+    return vec3(dot(i_Row0, h), dot(i_Row1, h), dot(i_Row2, h));
+}
+// Normals turn with the cofactor matrix (the inverse transpose times the determinant), signed so that
+// mirroring matrices keep them outward.
+vec3 WorldNormal(vec3 n) {
+    vec3 c0 = vec3(i_Row0.x, i_Row1.x, i_Row2.x);
+    vec3 c1 = vec3(i_Row0.y, i_Row1.y, i_Row2.y);
+    vec3 c2 = vec3(i_Row0.z, i_Row1.z, i_Row2.z);
+    vec3 k0 = cross(c1, c2);
+    return mat3(k0, cross(c2, c0), cross(c0, c1)) * n * sign(dot(c0, k0));
+}
 )";
 
 // Flat colours: a part of a compound has one colour, and flat interpolation keeps images identical
@@ -29,12 +40,10 @@ out vec3 v_Normal;
 out vec2 v_UV;
 flat out vec4 v_Color;
 void main() {
-    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
-    mat3 normalMatrix = mat3(i_Normal0, i_Normal1, i_Normal2);
-    v_Normal = normalMatrix * a_Normal;
-    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_Normal = WorldNormal(a_Normal);
+    v_UV = (a_UV * i_UVRect.xy + i_UVRect.zw) * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color * i_Tint;
-    gl_Position = u_ViewProj * (model * vec4(a_Position, 1.0));
+    gl_Position = u_ViewProj * vec4(WorldPosition(a_Position), 1.0);
 }
 )";
 
@@ -42,7 +51,6 @@ const char* const kToonFragment = R"(
 in vec3 v_Normal;
 in vec2 v_UV;
 flat in vec4 v_Color;
-uniform vec4 _Color;
 uniform vec4 _HColor;
 uniform vec4 _SColor;
 uniform sampler2D _MainTex;
@@ -57,7 +65,7 @@ void main() {
     float ndl = max(dot(n, u_LightDir), 0.0) + (0.5 - _RampThreshold);
     float bands = max(_RampBands, 2.0);
     float ramp = clamp(floor(ndl * bands) / (bands - 1.0), 0.0, 1.0);
-    vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
+    vec4 albedo = texture(_MainTex, v_UV) * v_Color;
     vec3 tone = mix(_SColor.rgb, _HColor.rgb, ramp);
     o_Color = vec4(albedo.rgb * (tone * u_LightColor + u_Ambient), albedo.a);
 }
@@ -67,32 +75,29 @@ const char* const kUnlitVertex = R"(
 out vec2 v_UV;
 out vec4 v_Color;
 void main() {
-    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
-    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_UV = (a_UV * i_UVRect.xy + i_UVRect.zw) * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color * i_Tint;
-    gl_Position = u_ViewProj * (model * vec4(a_Position, 1.0));
+    gl_Position = u_ViewProj * vec4(WorldPosition(a_Position), 1.0);
 }
 )";
 
 const char* const kUnlitFragment = R"(
 in vec2 v_UV;
 in vec4 v_Color;
-uniform vec4 _Color;
 uniform sampler2D _MainTex;
 layout(location = 0) out vec4 o_Color;
 void main() {
-    o_Color = texture(_MainTex, v_UV) * _Color * v_Color;
+    o_Color = texture(_MainTex, v_UV) * v_Color;
 }
 )";
 
 const char* const kTransparentFragment = R"(
 in vec2 v_UV;
 in vec4 v_Color;
-uniform vec4 _Color;
 uniform sampler2D _MainTex;
 layout(location = 0) out vec4 o_Color;
 void main() {
-    vec4 c = texture(_MainTex, v_UV) * _Color * v_Color;
+    vec4 c = texture(_MainTex, v_UV) * v_Color;
     if (c.a <= 0.002) discard;
     o_Color = c;
 }

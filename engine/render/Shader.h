@@ -14,6 +14,9 @@
 //   "Transparent" as Unlit, alpha-blended, no depth writes, both faces (text, sprites, particles).
 //   "Additive"    as Transparent, added to what is behind (glows).
 // Every shader also multiplies by the renderer's per-instance tint (sprite colour, particle colour).
+// "_Color" reaches the shader inside that per-instance tint, not as a uniform, so materials that
+// differ only in "_Color" (a price tag's own copy, a recoloured theme material) still share draws;
+// a custom shader reads the material's colour from i_Tint the same way.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -159,19 +159,22 @@ MeshData RoundedBox(const Vec3& size, float radius, int segments) {
     return d;
 }
 
-MeshData Frustum(float bottomRadius, float topRadius, float height, int segments) {
+MeshData Frustum(float bottomRadius, float topRadius, float height, int segments, Caps caps) {
     MeshData d;
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
     const float slope = bottomRadius - topRadius;
     const float len = std::hypot(slope, height);
     const float nr = len > 0.0f ? height / len : 1.0f, ny = len > 0.0f ? slope / len : 0.0f;
     Revolve(d, {{bottomRadius, y0, nr, ny}, {topRadius, y1, nr, ny}}, segments);
-    if (bottomRadius > 0.0f) Disc(d, bottomRadius, y0, false, segments);
-    if (topRadius > 0.0f) Disc(d, topRadius, y1, true, segments);
+    const int c = static_cast<int>(caps);
+    if (bottomRadius > 0.0f && (c & 1)) Disc(d, bottomRadius, y0, false, segments);
+    if (topRadius > 0.0f && (c & 2)) Disc(d, topRadius, y1, true, segments);
     return d;
 }
 
-MeshData Cylinder(float radius, float height, int segments) { return Frustum(radius, radius, height, segments); }
+MeshData Cylinder(float radius, float height, int segments, Caps caps) {
+    return Frustum(radius, radius, height, segments, caps);
+}
 
 MeshData Cone(float radius, float height, int segments) { return Frustum(radius, 0.0f, height, segments); }
 
@@ -222,6 +225,16 @@ MeshData Quad(float width, float height) {
     FaceGrid(d, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.0f, {-width * 0.5f, width * 0.5f}, {-height * 0.5f, height * 0.5f},
              {width * 0.5f, height * 0.5f});
     return d;
+}
+
+const MeshPtr& UnitQuad() {
+    static const MeshPtr quad = [] {
+        MeshData d;
+        FaceGrid(d, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.0f, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f});
+        for (Vertex& v : d.vertices) v.uv = {v.position.x, v.position.y};
+        return std::make_shared<Mesh>(std::move(d), "unit quad");
+    }();
+    return quad;
 }
 
 MeshData Torus(float majorRadius, float minorRadius, int majorSegments, int minorSegments) {

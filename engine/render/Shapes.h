@@ -10,15 +10,19 @@
 
 namespace eng::shapes {
 
+// Which ends of a cylinder-like shape are closed. Leave out the ends another part covers (a bottle's
+// neck inside its shoulder): fewer triangles, same look.
+enum class Caps { None = 0, Bottom = 1, Top = 2, Both = 3 };
+
 MeshData Box(const Vec3& size);
 // A box whose edges and corners are rounded with `radius` (clamped to half the smallest side), each
 // rounding made of `segments` steps.
 MeshData RoundedBox(const Vec3& size, float radius, int segments = 3);
-MeshData Cylinder(float radius, float height, int segments = 24);
+MeshData Cylinder(float radius, float height, int segments = 24, Caps caps = Caps::Both);
 // Apex at +height/2, base at -height/2.
 MeshData Cone(float radius, float height, int segments = 24);
 // A cylinder whose radius goes from `bottomRadius` to `topRadius` (a cup, a bottle's shoulder).
-MeshData Frustum(float bottomRadius, float topRadius, float height, int segments = 24);
+MeshData Frustum(float bottomRadius, float topRadius, float height, int segments = 24, Caps caps = Caps::Both);
 MeshData Sphere(float radius, int rings = 12, int segments = 24);
 // `height` is the whole length, caps included (at least 2 * radius).
 MeshData Capsule(float radius, float height, int segments = 16, int capRings = 6);
@@ -26,6 +30,9 @@ MeshData Capsule(float radius, float height, int segments = 16, int capRings = 6
 MeshData Plane(float width, float depth, int subdivisions = 1);
 // In the xy plane, facing -z; u to the right, v upwards.
 MeshData Quad(float width, float height);
+// One shared mesh of the quad from (0, 0) to (1, 1) in the xy plane, facing -z, with u along x and v
+// along y: scaled and moved per instance, it draws glyphs and sprites in batches.
+const MeshPtr& UnitQuad();
 MeshData Torus(float majorRadius, float minorRadius, int majorSegments = 24, int minorSegments = 12);
 
 // Flips every triangle whose winding disagrees with its vertex normals, from index `firstIndex` on.

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shapes.h"
 #include "engine/scene/Transform.h"
 
 namespace eng {
@@ -48,7 +49,13 @@ Bounds SpriteRenderer::worldBounds() const {
 }
 
 void SpriteRenderer::CollectDraws(const CameraView& /*view*/, DrawList& list) {
-    if (sprite_) list.Add(*this, *sprite_->mesh(), Model(), tint_);
+    if (!sprite_) return;
+    // The shared unit quad, sized and placed around the pivot, showing the sprite's part of the
+    // texture: every sprite of one texture batches, whatever its rectangle.
+    const Vec2 size = sprite_->size();
+    Mat4 m = glm::translate(Model(), Vec3(-sprite_->pivot() * size, 0.0f));
+    m = glm::scale(m, Vec3(size, 1.0f));
+    list.Add(*this, *shapes::UnitQuad(), m, tint_, Vec4(sprite_->uvMax() - sprite_->uvMin(), sprite_->uvMin()));
 }
 
 }  // namespace eng

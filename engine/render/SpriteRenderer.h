@@ -2,7 +2,7 @@
 // SpriteRenderer: draws a sprite in its object's xy plane (readable from -z), tinted by color().
 //
 // The material is transparent and shared by every sprite renderer drawing the same texture, so
-// sprites of one texture batch into one draw whatever their colours. material() gives a renderer its
+// sprites of one texture (any rectangle of it) batch into one draw whatever their colours. material() gives a renderer its
 // own copy as for any renderer; SetSprite then updates that copy's "_MainTex".
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"

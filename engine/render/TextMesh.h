@@ -11,8 +11,11 @@
 // whose "_Color" then belongs to that text alone (a price tag recoloured by its price band, a
 // floating price fading out).
 //
-// The mesh is rebuilt lazily, at most once per rendered frame, after the text or a setting changed.
+// Each glyph is one instance of a shared quad, so every text drawn with materials that differ only in
+// "_Color" (all the price tags) is one draw together. The layout is redone lazily after the text or
+// a setting changed.
 #include <string>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
@@ -49,7 +52,11 @@ public:
     Rgba color() const { return tint_; }
     void SetColor(const Rgba& c) { tint_ = c; }
 
-    // The laid-out text in the object's local space (rebuilt now if needed).
+    std::size_t glyphCount() const {
+        localBounds();
+        return glyphs_.size();
+    }
+    // The laid-out text in the object's local space (redone now if needed).
     const Bounds& localBounds() const;
 
     Bounds worldBounds() const override;
@@ -70,9 +77,13 @@ private:
     TextAnchor anchor_ = TextAnchor::MiddleCenter;
     TextAlignment alignment_ = TextAlignment::Center;
     float lineSpacing_ = 1.0f;
-    // The mesh is a cache of the settings above, rebuilt on demand (also from const readers).
+    // The glyph boxes are a cache of the settings above, redone on demand (also from const readers).
+    struct Glyph {
+        Vec2 min, max;  // local box
+        Vec4 uvRect;    // atlas rectangle: size xy, corner zw
+    };
     mutable bool dirty_ = true;
-    mutable MeshPtr mesh_;
+    mutable std::vector<Glyph> glyphs_;
     mutable Bounds localBounds_;
 };
 

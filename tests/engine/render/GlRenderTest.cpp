@@ -190,7 +190,8 @@ TEST_F(GlRenderTest, InstancedBatchesDrawEveryObjectInPlace) {
         g.AddComponent<eng::MeshRenderer>(mesh, i % 2 ? green : red);
     }
     const auto px = Render();
-    EXPECT_EQ(scene->System<eng::RenderSystem>().lastFrame().drawCalls, 2);
+    // Two materials differing only in "_Color": one draw, each instance in its own colour.
+    EXPECT_EQ(scene->System<eng::RenderSystem>().lastFrame().drawCalls, 1);
     EXPECT_EQ(scene->System<eng::RenderSystem>().lastFrame().instances, 200);
     for (int i : {0, 1, 57, 198, 199})
         EXPECT_EQ(AtWorld(px, positions[static_cast<std::size_t>(i)] - Vec3(0, 0, 0.075f)),

@@ -147,15 +147,27 @@ INSTANTIATE_TEST_SUITE_P(Backends, RenderSystemTest, ::testing::Values(false, tr
 class BatchingTest : public RenderSystemTest {};
 
 TEST_P(BatchingTest, DrawCallsGrowWithMaterialsNotObjects) {
+    // Three materials that really differ (their shadow colours), and for each one a copy that
+    // differs only in "_Color" (as a renderer's own material recoloured): three draws.
     std::vector<eng::MaterialPtr> mats;
-    for (int i = 0; i < 3; ++i) mats.push_back(Material::Toon(eng::Rgba(0.2f * static_cast<float>(i), 0.5f, 0.5f)));
+    for (int i = 0; i < 3; ++i) {
+        mats.push_back(Material::Toon(eng::Rgba::White()));
+        mats.back()->SetColor("_SColor", eng::Rgba(0.2f * static_cast<float>(i), 0.5f, 0.5f));
+        mats.push_back(mats.back()->Clone());
+        mats.back()->SetColor(eng::Rgba(1, 0, 0));
+    }
     for (int i = 0; i < 300; ++i)
         MakeItem("item", {static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10 % 10) - 5.0f, 30},
-                 mats[static_cast<std::size_t>(i % 3)]);
+                 mats[static_cast<std::size_t>(i % 6)]);
     scene.Frame();
     const auto& stats = scene.System<RenderSystem>().lastFrame();
     EXPECT_EQ(stats.drawCalls, 3);
     EXPECT_EQ(stats.instances, 300);
+    // The colour travels with each instance.
+    ASSERT_EQ(recorder->lastInstances.size(), 300u);
+    int red = 0;
+    for (const auto& inst : recorder->lastInstances) red += inst.tint[1] == 0.0f ? 1 : 0;
+    EXPECT_EQ(red, 150);
     // Off-screen objects are culled, not drawn.
     MakeItem("behind", {0, 0, -10}, mats[0]);
     scene.Frame();
@@ -177,6 +189,7 @@ TEST_P(BatchingTest, TransparentThingsSortByLayerOrderThenFarFirst) {
     std::vector<eng::MaterialPtr> mats;
     for (const Spec& s : specs) {
         mats.push_back(Material::Transparent(eng::Rgba(1, 1, 1, 0.5f), s.name));
+        mats.back()->SetFloat("_Id", static_cast<float>(mats.size()));  // no two of them batch
         GameObject& g = MakeItem(s.name, {0, 0, s.z}, mats.back());
         g.GetComponent<MeshRenderer>()->SetSortingLayerName(s.layer);
         g.GetComponent<MeshRenderer>()->SetSortingOrder(s.order);
@@ -188,6 +201,28 @@ TEST_P(BatchingTest, TransparentThingsSortByLayerOrderThenFarFirst) {
     for (const auto& b : recorder->lastBatches) order.push_back(b.material->name());
     EXPECT_EQ(order, (std::vector<std::string>{"opaque", "default", "back-far", "back-near", "back-order", "front-near"}));
     eng::SortingLayers::Reset();
+}
+
+TEST_P(BatchingTest, LevelsOfDetailFollowTheSizeOnScreen) {
+    auto fine = std::make_shared<eng::Mesh>(eng::shapes::Sphere(0.5f, 12, 24));
+    auto coarse = std::make_shared<eng::Mesh>(eng::shapes::Sphere(0.5f, 4, 8));
+    GameObject& go = scene.CreateObject("apple");
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.SetLods({{fine, 0.1f}, {coarse, 0.0f}});
+    r.SetSharedMaterial(Material::Toon(eng::Rgba::Red()));
+    EXPECT_EQ(r.mesh(), fine);
+    // The bounding sphere of the unit box around the mesh (diameter sqrt 3) at distance d covers
+    // sqrt(3) / (2 d tan 30deg) = 1.5 / d of the view's height: the fine mesh up to d = 15.
+    const struct {
+        float distance;
+        const eng::Mesh* expected;
+    } cases[] = {{3.0f, fine.get()}, {14.5f, fine.get()}, {15.5f, coarse.get()}, {40.0f, coarse.get()}};
+    for (const auto& c : cases) {
+        go.transform().SetPosition({0, 0, c.distance});
+        scene.Frame();
+        ASSERT_EQ(recorder->lastBatches.size(), 1u);
+        EXPECT_EQ(recorder->lastBatches[0].mesh, c.expected) << c.distance;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, BatchingTest, ::testing::Values(true));
