@@ -1,10 +1,11 @@
 #pragma once
 // UiSystem: the scene's interface: its canvases, touches, keyboard shortcuts and draw list.
 //
-// Made by the first canvas that is enabled (Scene::System<UiSystem>()), stepped in the Input stage
-// of every frame, after the input of the frame has been latched (Input::BeginFrame, which the frame
-// loop calls before Scene::Frame). So button presses and end-of-editing events are raised before any
-// component's Update of the same frame.
+// Made by the first canvas that is enabled (Scene::System<UiSystem>()), together with the
+// UiRenderer that draws it. Stepped in the Input stage of every frame after the input of the frame
+// has been latched (eng::InputSystem, order 0, or the frame loop calling Input::BeginFrame before
+// Scene::Frame), so button presses and end-of-editing events are raised before any component's
+// Update of the same frame.
 //
 // Order: canvases by sortOrder, then by when they were first enabled; inside a canvas, depth first
 // in child order. Later is drawn on top, and the topmost element gets a touch.
