@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 #include "game/feedback/EffectManager.h"
 #include "game/run/GameManager.h"
@@ -12,15 +15,25 @@ namespace game {
 void DropItem::Drop(float forceMultiplier) {
     if (dropped) return;
     dropped = true;
+    if (auto* collider = GetComponentInChildren<eng::Collider>()) collider->SetTrigger(false);
+    auto* body = GetComponent<eng::RigidBody>();
+    if (body) body->SetKinematic(false);
     eng::Random& rnd = eng::Random::Global();
     const float r1 = rnd.Range(dropForceMin, dropForceMax);
     const float r2 = rnd.Range(dropForceMin, dropForceMax);
-    (void)r1;
-    (void)r2;
-    (void)forceMultiplier;
+    if (!body) return;
+    body->AddForce(eng::Vec3(-1.0f, 0.0f, 0.0f) * (r1 * forceMultiplier));
+    body->AddForce(eng::Vec3(0.0f, 0.0f, 1.0f) * r2);
 }
 
-void DropItem::Freeze() {}
+void DropItem::Freeze() {
+    if (auto* body = GetComponent<eng::RigidBody>()) body->SetKinematic(true);
+}
+
+void DropItem::OnCollisionEnter(const eng::Collision& collision) {
+    const eng::Collider* other = collision.collider.get();
+    OnContactBegin(other ? other->gameObject().tag() : std::string());
+}
 
 void DropItem::OnContactBegin(const std::string& otherTag) {
     if (used || otherTag != "Finish") return;

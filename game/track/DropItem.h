@@ -11,6 +11,7 @@
 // knocked-off item and a second landing change nothing. Landing is the first contact with a solid
 // body tagged "Finish" (the floor); it spends the price only while the run is in play.
 #include <memory>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
@@ -47,7 +48,10 @@ public:
     const eng::SpritePtr& GetIcon() const { return icon; }
     float GetWeight() const { return weight; }
 
-    // A contact with another solid body began; `otherTag` is the other collider's tag.
+    // Landing: each solid contact that begins is checked; only the first with a body tagged "Finish"
+    // counts, and it spends the price only while the run is in play.
+    void OnCollisionEnter(const eng::Collision& collision) override;
+    // The landing check for a contact with a collider of that tag.
     void OnContactBegin(const std::string& otherTag);
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Scene.h"
@@ -100,11 +101,28 @@ void ItemContainer::UpdatePrice() {
         if (auto* back = sprite->gameObject().GetComponent<eng::SpriteRenderer>()) back->SetColor(band.colorBack);
 }
 
-void ItemContainer::SnapDownItems() {}
+void ItemContainer::SnapDownItems() {
+    lmSnap = scene().System<eng::PhysicsWorld>().layers().GetMask({"Active"});
+    eng::Transform* c = content.get();
+    if (!c) return;
+    for (std::size_t i = 0; i < c->childCount(); ++i) {
+        eng::Transform& item = c->GetChild(i);
+        if (CastDown(item.position())) item.SetPosition(rHit_Snap);
+    }
+}
 
-void ItemContainer::SnapDown() {}
+void ItemContainer::SnapDown() {
+    lmSnap = scene().System<eng::PhysicsWorld>().layers().GetMask({"Default"});
+    if (CastDown(transform().position())) transform().SetPosition(rHit_Snap);
+}
 
-bool ItemContainer::CastDown(const eng::Vec3& /*from*/) { return false; }
+bool ItemContainer::CastDown(const eng::Vec3& from) {
+    eng::RaycastHit hit;
+    if (!scene().System<eng::PhysicsWorld>().Raycast(from, eng::Vec3(0.0f, -1.0f, 0.0f), 100.0f, lmSnap, hit))
+        return false;
+    rHit_Snap = hit.point;
+    return true;
+}
 
 void ItemContainer::GenerateQuestItem(bool _snap) {
     const QuestManager* qm = QuestManager::instance;

@@ -12,7 +12,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/path/BezierPath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Scene.h"
 #include "game/feedback/EffectManager.h"
 #include "game/feedback/Vibro_Controller.h"
@@ -84,8 +87,13 @@ protected:
         d.price = price;
         d.sizeGizmo = Vec3(0.4f, 0.4f, depth);
         d.collectable = collectable;
-        d.dropForceMin = 1.0f;
-        d.dropForceMax = 2.0f;
+        d.dropForceMin = 80.0f;  // newtons over one step, on 1 kg
+        d.dropForceMax = 100.0f;
+        t.AddComponent<eng::RigidBody>().SetKinematic(true);
+        auto& box = t.AddComponent<eng::BoxCollider>(Vec3(0.4f, 0.39f, depth));
+        box.SetCenter({0.0f, 0.2f, 0.0f});
+        box.SetTrigger(true);
+        t.SetTag("Item");
         for (int i = 0; i < children; ++i) t.CreateChild(i == 1 ? "marker" : "body");
         return t;
     }
@@ -190,7 +198,7 @@ protected:
         t.CreateChild("skinPos").transform().SetLocalPosition({0.5f, 0.0f, 1.0f});
         t.CreateChild("skinPos2").transform().SetLocalPosition({-0.5f, 0.0f, 1.0f});
         t.CreateChild("IKTarget");
-        t.CreateChild("banner2").CreateChild("txtLevel");
+        t.CreateChild("banner2").CreateChild("txtLevel").AddComponent<eng::TextMesh>();
         t.CreateChild("finishLine").SetTag("Finish");
         return t;
     }

@@ -1,0 +1,416 @@
+// Reading the track tables. The only file of the track content that parses JSON.
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/TrackContent.h"
+
+namespace content {
+
+using nlohmann::json;
+
+namespace {
+
+// Reads the fields of one JSON object for one entry of a file, and reports rule breaks by name.
+class Entry {
+public:
+    Entry(const std::string& file, std::string name, const json& j) : file_(file), name_(std::move(name)), j_(j) {
+        if (!j_.is_object()) Fail("must be an object");
+    }
+
+    [[noreturn]] void Fail(const std::string& rule) const { throw ContentError(file_, name_, rule); }
+    const std::string& name() const { return name_; }
+    void Rename(std::string n) { name_ = std::move(n); }
+
+    bool Has(const char* key) const { return j_.contains(key); }
+
+    const json& Get(const char* key) const {
+        seen_.insert(key);
+        if (!j_.contains(key)) Fail(std::string("missing field \"") + key + "\"");
+        return j_.at(key);
+    }
+    int Int(const char* key) const {
+        const json& v = Get(key);
+        if (!v.is_number_integer()) Fail(std::string("\"") + key + "\" must be a whole number");
+        return v.get<int>();
+    }
+    int Int(const char* key, int fallback) const { return Has(key) ? Int(key) : (seen_.insert(key), fallback); }
+    float Float(const char* key) const {
+        const json& v = Get(key);
+        if (!v.is_number()) Fail(std::string("\"") + key + "\" must be a number");
+        return v.get<float>();
+    }
+    float Float(const char* key, float fallback) const { return Has(key) ? Float(key) : (seen_.insert(key), fallback); }
+    std::string Text(const char* key) const {
+        const json& v = Get(key);
+        if (!v.is_string()) Fail(std::string("\"") + key + "\" must be a text");
+        return v.get<std::string>();
+    }
+    std::string Text(const char* key, const std::string& fallback) const {
+        return Has(key) ? Text(key) : (seen_.insert(key), fallback);
+    }
+    std::vector<std::string> Texts(const char* key) const {
+        std::vector<std::string> out;
+        if (!Has(key)) {
+            seen_.insert(key);
+            return out;
+        }
+        const json& v = Get(key);
+        if (!v.is_array()) Fail(std::string("\"") + key + "\" must be a list of texts");
+        for (const json& e : v) {
+            if (!e.is_string()) Fail(std::string("\"") + key + "\" must be a list of texts");
+            out.push_back(e.get<std::string>());
+        }
+        return out;
+    }
+    const json& List(const char* key, bool required = true) const {
+        static const json empty = json::array();
+        if (!required && !Has(key)) {
+            seen_.insert(key);
+            return empty;
+        }
+        const json& v = Get(key);
+        if (!v.is_array()) Fail(std::string("\"") + key + "\" must be a list");
+        return v;
+    }
+    eng::Rgba Colour(const char* key) const {
+        const std::string s = Text(key);
+        if (s.size() != 7 || s[0] != '#') Fail(std::string("\"") + key + "\" must be a colour written #RRGGBB");
+        unsigned rgb = 0;
+        for (std::size_t i = 1; i < 7; ++i) {
+            const char c = s[i];
+            int d = -1;
+            if (c >= '0' && c <= '9') d = c - '0';
+            if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            if (d < 0) Fail(std::string("\"") + key + "\" must be a colour written #RRGGBB");
+            rgb = rgb * 16 + static_cast<unsigned>(d);
+        }
+        return eng::Rgba::Hex(rgb);
+    }
+    // Fixed-length list of numbers.
+    std::vector<float> Numbers(const char* key, std::size_t n) const {
+        const json& v = Get(key);
+        if (!v.is_array() || v.size() != n) Fail(std::string("\"") + key + "\" must be a list of " + std::to_string(n) + " numbers");
+        std::vector<float> out;
+        for (const json& e : v) {
+            if (!e.is_number()) Fail(std::string("\"") + key + "\" must be a list of " + std::to_string(n) + " numbers");
+            out.push_back(e.get<float>());
+        }
+        return out;
+    }
+    // Every field must have been read: a misspelt field is an error, not a silent default.
+    void Done(std::initializer_list<const char*> ignored = {"note"}) const {
+        for (const char* k : ignored) seen_.insert(k);
+        for (auto it = j_.begin(); it != j_.end(); ++it)
+            if (!seen_.count(it.key())) Fail("unknown field \"" + it.key() + "\"");
+    }
+
+private:
+    const std::string& file_;
+    std::string name_;
+    const json& j_;
+    mutable std::set<std::string> seen_;
+};
+
+json ParseJson(const std::string& text, const std::string& file) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw ContentError(file, "(file)", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+std::string ReadFile(const std::string& dir, const std::string& file) {
+    std::ifstream in(dir + "/" + file, std::ios::binary);
+    if (!in) throw ContentError(file, "(file)", "cannot be read from " + dir);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Check(const Entry& e, bool ok, const std::string& rule) {
+    if (!ok) e.Fail(rule);
+}
+
+game::Level ReadLevel(const Entry& e) {
+    game::Level l;
+    l.level = e.Int("level");
+    l.maxMoney = e.Int("maxMoney");
+    l.minPrice = e.Int("minPrice", l.minPrice);
+    l.maxPrice = e.Int("maxPrice", l.maxPrice);
+    l.minDifficulty = e.Int("minDifficulty", l.minDifficulty);
+    l.maxDifficulty = e.Int("maxDifficulty", l.maxDifficulty);
+    l.linearPathChance = e.Float("linearPathChance", l.linearPathChance);
+    l.curvePathChance = e.Float("curvePathChance", l.curvePathChance);
+    l.curvePathMaxLenght = e.Int("curvePathMaxLenght", l.curvePathMaxLenght);
+    l.pyramidChance = e.Float("pyramidChance", l.pyramidChance);
+    l.pyramidMaxLenght = e.Int("pyramidMaxLenght", l.pyramidMaxLenght);
+    l.perfectChance = e.Float("perfectChance", l.perfectChance);
+    l.startSpeed = e.Float("startSpeed", l.startSpeed);
+    l.maxSpeed = e.Float("maxSpeed", l.maxSpeed);
+    l.speedStep = e.Float("speedStep", l.speedStep);
+    l.maxLife = e.Int("maxLife", l.maxLife);
+    e.Done();
+
+    Check(e, l.maxLife >= 1, "maxLife must be at least 1");
+    Check(e, l.maxMoney > 0, "maxMoney must be above 0");
+    Check(e, l.minPrice >= 0 && l.minPrice <= l.maxPrice, "minPrice must be at least 0 and at most maxPrice");
+    Check(e, l.minDifficulty >= 0 && l.maxDifficulty <= 10 && l.minDifficulty <= l.maxDifficulty,
+          "the difficulty window must lie in 0..10 with minDifficulty at most maxDifficulty");
+    for (float c : {l.linearPathChance, l.curvePathChance, l.pyramidChance, l.perfectChance})
+        Check(e, c >= 0.0f && c <= 1.0f, "every chance must lie in 0..1");
+    Check(e, l.linearPathChance + l.curvePathChance + l.pyramidChance + l.perfectChance > 0.0f,
+          "at least one chance must be above 0");
+    Check(e, l.curvePathMaxLenght >= 1 && l.curvePathMaxLenght <= 10, "curvePathMaxLenght must lie in 1..10");
+    Check(e, l.pyramidMaxLenght >= 1 && l.pyramidMaxLenght <= 10, "pyramidMaxLenght must lie in 1..10");
+    Check(e, l.startSpeed >= 0.0f && l.maxSpeed >= l.startSpeed && l.speedStep > 0.0f,
+          "speeds must satisfy 0 <= startSpeed <= maxSpeed and speedStep > 0");
+    return l;
+}
+
+Shelf ReadShelf(const Entry& e, const char* key) {
+    const std::string s = e.Text(key);
+    if (s == "low") return Shelf::low;
+    if (s == "mid") return Shelf::mid;
+    if (s == "high") return Shelf::high;
+    e.Fail(std::string("\"") + key + "\" must be low, mid or high");
+}
+
+RowDef ReadRow(const Entry& e, bool withShelf, float standLength) {
+    RowDef r;
+    if (withShelf) r.shelf = ReadShelf(e, "shelf");
+    r.from = e.Float("from");
+    r.length = e.Float("length");
+    r.gap = e.Float("gap", 0.0f);
+    e.Done();
+    Check(e, r.from >= 0.0f, "a row starts at 0 or later");
+    Check(e, r.length >= 0.1f && r.length <= 10.0f, "a row's length must lie in 0.1..10");
+    Check(e, r.gap >= 0.0f, "a row's gap must be at least 0");
+    Check(e, r.from + r.length <= standLength + 1e-4f, "a row must end within its stand");
+    return r;
+}
+
+// `kindChoice`: the stand may say whether it is straight or curved (the first and perfect stands).
+StandDef ReadStand(const std::string& file, const std::string& name, const json& j, game::StandType kind,
+                   bool kindChoice, bool perfect) {
+    Entry e(file, name, j);
+    StandDef s;
+    s.ID = e.Text("ID");
+    e.Rename(name + " (" + s.ID + ")");
+    s.kind = kind;
+    s.perfect = perfect;
+    if (kindChoice || e.Has("kind")) {
+        const std::string k = e.Text("kind", "linear");
+        if (k == "linear") s.kind = game::StandType::linear;
+        else if (k == "curve") s.kind = game::StandType::curve;
+        else e.Fail("\"kind\" must be linear or curve (their items come from the catalogue)");
+        Check(e, kindChoice || s.kind == kind, "\"kind\" must match the list the stand is in");
+    }
+    s.difficulty = e.Int("difficulty");
+    s.weight = e.Float("weight", 1.0f);
+    s.length = e.Float("length");
+    s.allowedID = e.Texts("allowedID");
+    s.excludeItems = e.Texts("excludeItems");
+    Check(e, !s.ID.empty(), "\"ID\" must not be empty");
+    Check(e, s.difficulty >= 1 && s.difficulty <= 100, "difficulty must lie in 1..100");
+    Check(e, s.weight >= 0.0f && s.weight <= 1.0f, "weight must lie in 0..1");
+    Check(e, s.length >= 0.5f, "length must be at least 0.5 (the next piece must start further along)");
+
+    if (s.kind == game::StandType::linear) {
+        const json& rows = e.List("rows");
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            s.rows.push_back(ReadRow(Entry(file, e.name() + ".rows[" + std::to_string(i) + "]", rows[i]), true, s.length));
+    } else if (s.kind == game::StandType::curve) {
+        const json& profile = e.List("profile");
+        for (const json& p : profile) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                e.Fail("\"profile\" must be a list of [z, height] pairs");
+            s.profile.emplace_back(p[0].get<float>(), p[1].get<float>());
+        }
+        Check(e, s.profile.size() >= 2, "a curve's profile needs at least two points");
+        Check(e, s.profile.front().x == 0.0f && std::abs(s.profile.back().x - s.length) < 1e-4f,
+              "a curve's profile must run from z 0 to the stand's length");
+        for (std::size_t i = 1; i < s.profile.size(); ++i)
+            Check(e, s.profile[i].x > s.profile[i - 1].x, "a curve's profile must go forward along z");
+        for (const eng::Vec2& p : s.profile)
+            Check(e, p.y >= kHandHeights[0] - 1e-4f && p.y <= kHandHeights[2] + 1e-4f,
+                  "a curve's heights must lie between the lowest and highest hand heights (0.36..1.23)");
+        s.row = ReadRow(Entry(file, e.name() + ".row", e.Get("row")), false, s.length);
+    } else {
+        const json& stacks = e.List("stacks");
+        for (std::size_t i = 0; i < stacks.size(); ++i) {
+            Entry se(file, e.name() + ".stacks[" + std::to_string(i) + "]", stacks[i]);
+            StackDef st;
+            st.item = se.Text("item");
+            st.from = se.Float("from");
+            st.base = se.Int("base");
+            st.layers = se.Int("layers");
+            se.Done();
+            Check(se, st.base >= 1 && st.layers >= 1 && st.layers <= st.base, "a stack needs 1 <= layers <= base");
+            Check(se, st.from >= 0.0f && st.from < s.length, "a stack must start within its stand");
+            s.stacks.push_back(st);
+        }
+        Check(e, !s.stacks.empty(), "a pyramid stand needs at least one stack");
+    }
+    const json& obstacles = e.List("obstacles", false);
+    for (std::size_t i = 0; i < obstacles.size(); ++i) {
+        Entry oe(file, e.name() + ".obstacles[" + std::to_string(i) + "]", obstacles[i]);
+        ObstacleDef o;
+        if (s.kind == game::StandType::linear) o.shelf = ReadShelf(oe, "shelf");
+        o.at = oe.Float("at");
+        oe.Done();
+        Check(oe, o.at >= 0.0f && o.at <= s.length, "an obstacle must stand within its stand");
+        s.obstacles.push_back(o);
+    }
+    e.Done();
+    return s;
+}
+
+ItemShape ReadShape(const Entry& e) {
+    static const std::pair<const char*, ItemShape> names[] = {
+        {"can", ItemShape::can},     {"bottle", ItemShape::bottle}, {"box", ItemShape::box},   {"jar", ItemShape::jar},
+        {"fruit", ItemShape::fruit}, {"carton", ItemShape::carton}, {"tube", ItemShape::tube}, {"cup", ItemShape::cup},
+        {"ball", ItemShape::ball},   {"toy", ItemShape::toy},       {"gadget", ItemShape::gadget},
+        {"plant", ItemShape::plant}, {"ring", ItemShape::ring},     {"gem", ItemShape::gem}};
+    const std::string s = e.Text("shape");
+    for (const auto& [n, v] : names)
+        if (s == n) return v;
+    e.Fail("unknown shape \"" + s + "\"");
+}
+
+}  // namespace
+
+LevelTable ParseLevels(const std::string& text, const std::string& file) {
+    const json root = ParseJson(text, file);
+    Entry top(file, "(file)", root);
+    LevelTable t;
+    t.levelDefault = ReadLevel(Entry(file, "default", top.Get("default")));
+    {
+        Entry d(file, "default", top.Get("default"));
+        Check(d, t.levelDefault.level == -1, "the default record's level must be -1 (a generated level)");
+        Check(d, t.levelDefault.maxMoney > 7000,
+              "the default record's maxMoney must be above 7000, so every generated budget is positive");
+    }
+    const json& levels = top.List("levels");
+    std::set<int> numbers;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string name = "levels[" + std::to_string(i) + "]";
+        game::Level l = ReadLevel(Entry(file, name, levels[i]));
+        Entry e(file, name + " (level " + std::to_string(l.level) + ")", levels[i]);
+        Check(e, l.level >= 1, "an authored level's number must be at least 1");
+        Check(e, numbers.insert(l.level).second, "each level number has one record");
+        t.levels.push_back(l);
+    }
+    top.Done();
+    return t;
+}
+
+std::vector<game::PriceColorRange> ParsePriceBands(const std::string& text, const std::string& file) {
+    const json root = ParseJson(text, file);
+    Entry top(file, "(file)", root);
+    std::vector<game::PriceColorRange> bands;
+    const json& list = top.List("bands");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Entry e(file, "bands[" + std::to_string(i) + "]", list[i]);
+        game::PriceColorRange b;
+        b.name = e.Text("name");
+        e.Rename("bands[" + std::to_string(i) + "] (" + b.name + ")");
+        b.priceMin = e.Int("priceMin");
+        b.priceMax = e.Int("priceMax");
+        b.colorBack = e.Colour("colorBack");
+        b.colorText = e.Colour("colorText");
+        e.Done();
+        Check(e, b.priceMin < b.priceMax, "priceMin must be below priceMax (priceMax is excluded)");
+        Check(e, ColourBlindSafeDistance(b.colorBack, b.colorText) >= 0.3f,
+              "the text must stand out from its tag for every kind of colour vision");
+        for (const auto& other : bands)
+            Check(e, ColourBlindSafeDistance(b.colorBack, other.colorBack) >= 0.1f,
+                  "its colour must stay distinguishable from band " + other.name + " for every kind of colour vision");
+        bands.push_back(b);
+    }
+    top.Done();
+    if (bands.empty()) throw ContentError(file, "bands", "at least one price band is needed");
+    return bands;
+}
+
+std::vector<ItemDef> ParseCatalogue(const std::string& text, const std::string& file) {
+    const json root = ParseJson(text, file);
+    Entry top(file, "(file)", root);
+    std::vector<ItemDef> items;
+    std::set<std::string> names;
+    const json& list = top.List("items");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Entry e(file, "items[" + std::to_string(i) + "]", list[i]);
+        ItemDef d;
+        d.name = e.Text("name");
+        e.Rename("items[" + std::to_string(i) + "] (" + d.name + ")");
+        d.price = e.Int("price");
+        d.shape = ReadShape(e);
+        const std::vector<float> size = e.Numbers("size", 3);
+        d.size = eng::Vec3(size[0], size[1], size[2]);
+        d.color = e.Colour("color");
+        d.accent = e.Colour("accent");
+        const std::vector<float> push = e.Numbers("push", 2);
+        d.pushMin = push[0];
+        d.pushMax = push[1];
+        const std::string a = e.Text("assortment", "normal");
+        if (a == "normal") d.assortment = Assortment::normal;
+        else if (a == "quest") d.assortment = Assortment::quest;
+        else if (a == "reward") d.assortment = Assortment::reward;
+        else e.Fail("\"assortment\" must be normal, quest or reward");
+        d.weight = e.Float("weight", 1.0f);
+        e.Done();
+        Check(e, !d.name.empty() && d.name.find("(Clone)") == std::string::npos,
+              "a name must not be empty or contain (Clone)");
+        Check(e, names.insert(d.name).second, "each item name is used once");
+        Check(e, d.price >= 0, "price must be at least 0");
+        Check(e, d.size.x > 0.0f && d.size.y > 0.0f && d.size.z > 0.0f, "every size must be above 0");
+        Check(e, d.pushMin >= 0.0f && d.pushMin <= d.pushMax, "push must be [min, max] with 0 <= min <= max");
+        Check(e, d.weight >= 0.0f && d.weight <= 1.0f, "weight must lie in 0..1");
+        items.push_back(d);
+    }
+    top.Done();
+    return items;
+}
+
+StandTable ParseStands(const std::string& text, const std::string& file) {
+    const json root = ParseJson(text, file);
+    Entry top(file, "(file)", root);
+    StandTable t;
+    t.first = ReadStand(file, "first", top.Get("first"), game::StandType::linear, true, false);
+    const std::pair<const char*, std::vector<StandDef>*> lists[] = {
+        {"linear", &t.linear}, {"curve", &t.curve}, {"pyramid", &t.pyramid}, {"perfect", &t.perfect}};
+    std::set<std::string> ids{t.first.ID};
+    for (const auto& [key, out] : lists) {
+        const json& list = top.List(key);
+        const std::string k = key;
+        const game::StandType kind = k == "curve" ? game::StandType::curve
+                                     : k == "pyramid" ? game::StandType::pyramid
+                                                      : game::StandType::linear;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            StandDef s = ReadStand(file, k + "[" + std::to_string(i) + "]", list[i], kind, k == "perfect", k == "perfect");
+            if (!ids.insert(s.ID).second)
+                throw ContentError(file, k + "[" + std::to_string(i) + "] (" + s.ID + ")", "each stand ID is used once");
+            out->push_back(std::move(s));
+        }
+    }
+    top.Done();
+    return t;
+}
+
+TrackContent LoadTrackContent(const std::string& dir) {
+    TrackContent c;
+    c.levels = ParseLevels(ReadFile(dir, "levels.json"), "levels.json");
+    c.bands = ParsePriceBands(ReadFile(dir, "price_bands.json"), "price_bands.json");
+    c.catalogue = ParseCatalogue(ReadFile(dir, "catalogue.json"), "catalogue.json");
+    c.stands = ParseStands(ReadFile(dir, "stands.json"), "stands.json");
+    CheckTrackContent(c);
+    return c;
+}
+
+}  // namespace content

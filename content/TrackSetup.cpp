@@ -1,0 +1,95 @@
+#include "content/TrackSetup.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "game/feedback/EffectManager.h"
+#include "game/progression/Color_Controller.h"
+#include "game/run/GameManager.h"
+#include "game/track/LevelManager.h"
+
+namespace content {
+
+TrackAssets BuildTrackAssets(eng::Scene& scene, const TrackContent& content) {
+    NameLayers(scene.System<eng::PhysicsWorld>().layers());
+    TrackAssets a;
+    a.materials = TrackMaterials::Make();
+    TrackTemplates t(scene, content, a.materials);
+    a.itemsDB = std::make_shared<game::ItemsDB>();
+    for (const ItemDef& d : content.catalogue) {
+        eng::GameObject& item = t.Item(d.name);
+        a.itemsDB->items.emplace_back(&item);
+        if (d.assortment != Assortment::reward) a.itemsDB->itemsNormal.emplace_back(&item);
+        if (d.assortment != Assortment::normal) a.itemsDB->itemsQuest.emplace_back(&item);
+    }
+    a.standFirst = &t.Stand(content.stands.first);
+    for (const StandDef& s : content.stands.linear) a.linear.emplace_back(&t.Stand(s));
+    for (const StandDef& s : content.stands.curve) a.curve.emplace_back(&t.Stand(s));
+    for (const StandDef& s : content.stands.pyramid) a.pyramid.emplace_back(&t.Stand(s));
+    for (const StandDef& s : content.stands.perfect) a.perfect.emplace_back(&t.Stand(s));
+    a.switcherLinear = &t.Switcher(game::StandType::linear);
+    a.switcherCurve = &t.Switcher(game::StandType::curve);
+    a.switcherPyramid = &t.Switcher(game::StandType::pyramid);
+    a.room = &t.Room();
+    a.finish = &t.Finish();
+    return a;
+}
+
+void AuthorLevelTable(game::LevelManager& lm, const TrackContent& content, const TrackAssets& assets) {
+    lm.levelDefault = content.levels.levelDefault;
+    lm.levels = content.levels.levels;
+    lm.prefStandFirst = assets.standFirst;
+    lm.prefStandsLinear = assets.linear;
+    lm.prefStandsCurve = assets.curve;
+    lm.prefStandPyramid = assets.pyramid;
+    lm.prefStandsPerfect = assets.perfect;
+}
+
+void AuthorRunController(game::GameManager& gm, const TrackContent& content, const TrackAssets& assets,
+                         eng::Transform& container) {
+    gm.container = &container;
+    gm.goPrefFinish = assets.finish;
+    gm.goPrefRoom = assets.room;
+    gm.goPrefSwitcherLinear = assets.switcherLinear;
+    gm.goPrefSwitcherCurve = assets.switcherCurve;
+    gm.goPrefSwitcherPyramid = assets.switcherPyramid;
+    gm.itemsDataBase = assets.itemsDB;
+    gm.arrPriceColorRange = content.bands;
+}
+
+namespace {
+game::ColorSettingsToony Settings(const eng::MaterialPtr& m) {
+    return {m->GetColor("_Color"), m->GetColor("_HColor"), m->GetColor("_SColor"), m->mainTexture()};
+}
+}  // namespace
+
+void AuthorColours(game::Color_Controller& cc, const TrackAssets& assets) {
+    const TrackMaterials& m = assets.materials;
+    cc.matCeiling = m.matCeiling;
+    cc.matDesk = m.matDesk;
+    cc.matDesk3 = m.matDesk3;
+    cc.matDoor1 = m.matDoor1;
+    cc.matDoor2 = m.matDoor2;
+    cc.matLight = m.matLight;
+    cc.matMetal1 = m.matMetal1;
+    cc.matWall = m.matWall;
+    cc.matGround = m.matGround;
+    cc.matStandLines = m.matStandLines;
+    cc.matStandCurve = m.matStandCurve;
+    auto theme = std::make_shared<game::ColorData>();
+    theme->colorCeiling = Settings(m.matCeiling);
+    theme->colorDesk = Settings(m.matDesk);
+    theme->colorDesk3 = Settings(m.matDesk3);
+    theme->colorDoor1 = Settings(m.matDoor1);
+    theme->colorDoor2 = Settings(m.matDoor2);
+    theme->colorLight = Settings(m.matLight);
+    theme->colorMetal1 = Settings(m.matMetal1);
+    theme->colorWall = Settings(m.matWall);
+    theme->colorGround = Settings(m.matGround);
+    theme->groundTextureTiling = m.matGround->mainTextureScale();
+    theme->colorStandLine = m.matStandLines->GetColor("_Color");
+    theme->colorCurveStand = Settings(m.matStandCurve);
+    cc.colors = {theme};
+}
+
+void AuthorEffects(game::EffectManager& fx, const TrackAssets& assets) { fx.matObstacle = assets.materials.matObstacle; }
+
+}  // namespace content

@@ -1,0 +1,90 @@
+#pragma once
+// The template builders of the track: shop items, stands, switchers, the room section and the
+// finish section. Each builds an inactive template tree (colliders, the game's components and the
+// look) that the track builder copies. Dimensions come from the tables of TrackContent.h; the rest
+// of the geometry is fixed here.
+//
+// Layout of a stand (its root is its start; the track runs along +z, the aisle the hand travels
+// in lies towards -x): shelves centred on local x 0, 0.5 deep, the back panel at x +0.3; items rest
+// with their origin on a shelf top, 0.1 below the hand height they serve; price tags at the front
+// edge of each row's start, facing -z (the oncoming hand and camera).
+//
+// Layers (see NameLayers): track markers the hand's camera meets ("Respawn", "Room", "Finish"
+// volumes) and the stands' "Zone" volumes are on "Marker"; the curved shelves that items settle on
+// are on "Active"; shop items are on "Item"; obstacles start on "TransparentFX" (the hazard makes
+// them "Active" when it wakes, after the fill has settled its items); everything solid is on
+// "Default", the floor included (tagged "Finish" for the falling items).
+#include <map>
+#include <memory>
+#include <string>
+
+#include "content/TrackContent.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace content {
+
+inline constexpr int kLayerActive = 8;
+inline constexpr int kLayerMarker = 9;
+inline constexpr int kLayerItem = 10;
+
+// Names the game's physics layers ("Active", "Marker", "Item").
+void NameLayers(eng::Layers& layers);
+
+// The shared materials of the track: the colour themes recolour the first eleven.
+struct TrackMaterials {
+    eng::MaterialPtr matCeiling, matDesk, matDesk3, matDoor1, matDoor2, matLight, matMetal1, matWall, matGround,
+        matStandLines, matStandCurve;
+    eng::MaterialPtr matObstacle;  // pulses white-red, shared by every obstacle
+    eng::MaterialPtr matItem;      // white toon; items are coloured per vertex
+    eng::MaterialPtr matTape;
+
+    static TrackMaterials Make();
+};
+
+// The length of one room section along z.
+inline constexpr float kRoomLength = 11.35f;
+
+class TrackTemplates {
+public:
+    TrackTemplates(eng::Scene& scene, const TrackContent& content, const TrackMaterials& materials);
+
+    // Shop items by name (templates whose root carries DropItem).
+    eng::GameObject& Item(const std::string& name);
+    eng::GameObject& Stand(const StandDef& def);
+    eng::GameObject& Switcher(game::StandType targetKind);
+    eng::GameObject& Room();
+    eng::GameObject& Finish();
+
+    // Makes `root` a shop item of `def`: the DropItem, a kinematic body, the trigger tagged "Item",
+    // the look, and for quest items the quest marker as second child.
+    void MakeItem(eng::GameObject& root, const ItemDef& def);
+
+    // The shelf height (item rest) along a curved stand at local z, from its profile path.
+    static float CurveHandHeight(const StandDef& def, float z);
+
+private:
+    eng::MeshPtr ItemMesh(const ItemDef& def);
+    void AddBox(eng::GameObject& parent, const std::string& name, const eng::Vec3& centre, const eng::Vec3& size,
+                const eng::MaterialPtr& m, bool solid, const eng::Rgba& tint = eng::Rgba::White());
+    eng::GameObject& AddTrigger(eng::GameObject& parent, const std::string& name, const std::string& tag,
+                                const eng::Vec3& centre, const eng::Vec3& size, int layer);
+    void AddRowContainer(eng::GameObject& items, const eng::Vec3& at, float length, float gap, float tagY);
+    void AddObstacle(eng::GameObject& root, const eng::Vec3& at);
+    void BuildStraight(eng::GameObject& root, const StandDef& def);
+    void BuildCurve(eng::GameObject& root, const StandDef& def);
+    void BuildPyramid(eng::GameObject& root, const StandDef& def);
+    void AddCommon(eng::GameObject& root, const StandDef& def);
+
+    eng::Scene& scene_;
+    const TrackContent& content_;
+    TrackMaterials mats_;
+    std::map<std::string, eng::GameObject*> items_;
+    std::map<std::string, eng::MeshPtr> meshes_;
+    eng::MeshPtr unitBox_;
+};
+
+}  // namespace content

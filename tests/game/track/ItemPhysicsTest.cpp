@@ -1,0 +1,69 @@
+// Shop items under physics: resting on the shelf, knocked off once, landing once on the floor.
+#include "../GameFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace gametest {
+namespace {
+
+class ItemPhysicsTest : public GameFixture {
+protected:
+    game::DropItem* item = nullptr;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        Boot([&] { lm->prefStandFirst = &MakeStand("First", game::StandType::linear, 1); });
+        AddScreens();
+        scene->Frame();
+        GameObject& floor = scene->CreateObject("floor");
+        floor.AddComponent<eng::BoxCollider>(Vec3(20.0f, 0.2f, 40.0f));
+        floor.transform().SetPosition({0.0f, -0.1f, 0.0f});
+        floor.SetTag("Finish");
+        GameObject& shelf = scene->CreateObject("shelf");
+        shelf.AddComponent<eng::BoxCollider>(Vec3(0.5f, 0.04f, 4.0f));
+        shelf.transform().SetPosition({1.6f, 0.72f, 2.0f});
+        GameObject& t = MakeItem("Jar", 45, 0.2f);
+        item = scene->Instantiate(t, {1.6f, 0.74f, 2.0f}, eng::Quat(1, 0, 0, 0)).GetComponent<game::DropItem>();
+    }
+};
+
+TEST_F(ItemPhysicsTest, RestsUntilKnockedOffThenLandsOnceOnTheFloor) {
+    Run(1.0f);
+    EXPECT_NEAR(item->transform().position().y, 0.74f, 1e-5f) << "kinematic on its shelf";
+    gm->StartGame();
+    item->Drop(1.0f);
+    item->Drop(4.0f);  // a second drop changes nothing
+    EXPECT_FALSE(item->GetComponent<eng::Collider>()->isTrigger());
+    EXPECT_FALSE(item->GetComponent<eng::RigidBody>()->isKinematic());
+    Run(0.1f);
+    EXPECT_LT(item->transform().position().x, 1.6f) << "thrown towards -x";
+    EXPECT_GT(item->transform().position().z, 2.0f) << "and forwards";
+    Run(2.0f);
+    EXPECT_LT(item->transform().position().y, 0.45f) << "on the floor";
+    EXPECT_TRUE(item->used);
+    EXPECT_EQ(gm->Get_MoneySpent(), 45);
+    EXPECT_EQ(fx->dropMoneyCount, 1);
+    EXPECT_EQ(fx->lastDropMoneyText, "45$");
+    Run(2.0f);
+    EXPECT_EQ(gm->Get_MoneySpent(), 45) << "later floor contacts spend nothing";
+}
+
+TEST_F(ItemPhysicsTest, PerfectPushIsFourTimesTheSidewaysPush) {
+    game::DropItem* other =
+        scene->Instantiate(item->gameObject(), {1.6f, 0.74f, 3.0f}, eng::Quat(1, 0, 0, 0)).GetComponent<game::DropItem>();
+    gm->StartGame();
+    eng::Random::Global().Seed(5);
+    item->Drop(1.0f);
+    eng::Random::Global().Seed(5);  // the same two draws
+    other->Drop(4.0f);
+    Run(1.0f / 60.0f);
+    const eng::Vec3 v1 = item->GetComponent<eng::RigidBody>()->velocity();
+    const eng::Vec3 v4 = other->GetComponent<eng::RigidBody>()->velocity();
+    EXPECT_LT(v1.x, 0.0f);
+    EXPECT_NEAR(v4.x, 4.0f * v1.x, 1e-3f);
+    EXPECT_NEAR(v4.z, v1.z, 1e-4f) << "the forward push is not multiplied";
+}
+
+}  // namespace
+}  // namespace gametest
