@@ -221,7 +221,7 @@ void TrackTemplates::AddRowContainer(GameObject& items, const Vec3& at, float le
     tag.transform().SetLocalPosition({-0.27f, tagY, 0.02f});
     GameObject& text = tag.CreateChild("text");
     auto& tm = text.AddComponent<eng::TextMesh>("0");
-    tm.SetCharacterSize(0.006f);
+    tm.SetCharacterSize(0.045f);
     tm.SetAnchor(eng::TextAnchor::MiddleCenter);
     text.transform().SetLocalPosition({0.0f, 0.0f, -0.002f});
     GameObject& back = tag.CreateChild("sprite");
@@ -455,7 +455,7 @@ GameObject& TrackTemplates::Finish() {
     AddBox(banner, "board", {0.0f, 0.0f, 0.02f}, {0.7f, 0.45f, 0.02f}, mats_.matLight, false);
     GameObject& txt = banner.CreateChild("txtLevel");
     auto& tm = txt.AddComponent<eng::TextMesh>("LEVEL\n2");
-    tm.SetCharacterSize(0.012f);
+    tm.SetCharacterSize(0.09f);
     tm.SetAnchor(eng::TextAnchor::MiddleCenter);
     tm.SetAlignment(eng::TextAlignment::Center);
     tm.SetColor(Rgba::Hex(0x263238));

@@ -1,6 +1,7 @@
 #include "game/feedback/EffectManager.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
 
 namespace game {
 
@@ -23,7 +24,14 @@ void EffectManager::DoBoom(const eng::Vec3& v) {
 }
 
 void EffectManager::DoFadeMatObstacle() {
-    if (matObstacle) matObstacle->SetColor("_Color", eng::Rgba::White());
+    if (!matObstacle) return;
+    eng::tween::KillTweensOf(*matObstacle);
+    matObstacle->SetColor("_Color", eng::Rgba::White());
+    eng::tween::To(
+        *matObstacle, [](eng::Material& m) { return m.GetColor("_Color"); },
+        [](eng::Material& m, const eng::Rgba& c) { m.SetColor("_Color", c); }, eng::Rgba::Red(), 0.5f)
+        .SetEase(eng::Ease::Linear)
+        .SetLoops(-1, eng::LoopType::Yoyo);
 }
 
 }  // namespace game

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/ArmIK.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/DelayedCall.h"
+#include "engine/tween/Tween.h"
 #include "game/feedback/EffectManager.h"
 #include "game/feedback/Vibro_Controller.h"
 #include "game/hand/CurveSwitcher.h"
@@ -157,10 +162,15 @@ void GameManager::FinishGame() {
     });
     if (SkinManager::instance->Get_SkinByLevel(level) && transFinish) {
         if (eng::Transform* figure = transFinish->Find("NewSkin")) {
-            const float blends[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
+            static constexpr float blends[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
             const float blend = blends[eng::Random::Global().Range(0, 6)];
-            (void)blend;
-            (void)figure;
+            if (eng::Animator* anim = figure->gameObject().GetComponentInChildren<eng::Animator>()) {
+                anim->SetFloat("Blend", blend);
+                eng::Handle<eng::Animator> a = anim;
+                After(0.3f, [a] {
+                    if (a) a->Play("Finish");
+                });
+            }
         }
     }
 }
@@ -242,6 +252,12 @@ void GameManager::DropCallback(DropItem* _item) {
             if (!d) return;
             d->Freeze();
             SpentMoney(d->price);
+            const eng::Vec3 bar = UI_Controller::instance ? UI_Controller::instance->GetQuestBarWorldPos(d->icon)
+                                                          : d->transform().position();
+            eng::Handle<eng::GameObject> flying = &d->gameObject();
+            eng::tween::Move(d->transform(), bar, 0.5f).SetEase(eng::Ease::InQuad).OnComplete([flying] {
+                if (flying) flying->SetActive(false);
+            });
         });
     }
     Vibro_Controller::instance->Vibrate_Soft();
@@ -406,7 +422,18 @@ void GameManager::GenerateFinish(const eng::Vec3& v) {
         if (eng::Transform* b = t.Find("banner2")) b->gameObject().SetActive(false);
     } else {
         if (eng::Transform* p = t.Find("skinPos")) figure.transform().SetPosition(p->position());
-        if (eng::Transform* b = t.Find("banner2")) b->gameObject().SetActive(true);
+        eng::Transform* banner = t.Find("banner2");
+        if (banner) banner->gameObject().SetActive(true);
+        // The figure holds the banner with its left hand.
+        if (eng::ArmIK* ik = figure.GetComponentInChildren<eng::ArmIK>()) {
+            ik->leftArm.effector.target = t.Find("IKTarget");
+            ik->leftArm.effector.positionWeight = 1.0f;
+            ik->leftArm.effector.rotationWeight = 1.0f;
+            ik->leftArm.bendConstraint.weight = 1.0f;
+        }
+        if (eng::Transform* txt = banner ? banner->Find("txtLevel") : nullptr)
+            if (auto* mesh = txt->gameObject().GetComponent<eng::TextMesh>())
+                mesh->SetText("LEVEL\n" + std::to_string(skin->levelToUnlock - 1));
     }
 }
 
@@ -487,6 +514,8 @@ const PriceColorRange& GameManager::GetPriceColorRange(int _price) const {
 
 // ---- timing -------------------------------------------------------------------------------------
 
-void GameManager::After(float /*seconds*/, std::function<void()> /*action*/) {}
+void GameManager::After(float seconds, std::function<void()> action) {
+    eng::tween::DelayedCall(*this, seconds, std::move(action));
+}
 
 }  // namespace game
