@@ -1,9 +1,15 @@
 #pragma once
-// Analytics: the level progression reports (Start, Complete, Fail) named "Level " + the number.
+// Analytics: the level progression reports (Start, Complete, Fail) named "Level " + the number,
+// passed to the analytics service. It keeps no state of its own beyond the list of what it sent.
+//
+// `service` is authored by the scene before the component wakes (the app owns the service and it
+// outlives the scene); without one the reports are only kept in `sent`. Creation initialises the
+// service; a report is never waited for, checked or retried.
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/services/AnalyticsService.h"
 
 namespace game {
 
@@ -11,25 +17,24 @@ class Analytics : public eng::Component {
 public:
     static inline Analytics* instance = nullptr;
 
-    enum class Status { Start, Complete, Fail };
+    using Status = eng::ProgressionStatus;
     struct Progression {
         Status status;
         std::string name;
     };
-    // Every event sent, in order.
-    std::vector<Progression> sent;
 
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    eng::AnalyticsService* service = nullptr;  // authored, not owned
+    std::vector<Progression> sent;            // every event sent, in order
+
+    void Awake() override;
+    void OnDestroy() override;
 
     void LevelStart(int _level) { Send(Status::Start, _level); }
     void LevelComplete(int _level) { Send(Status::Complete, _level); }
     void LevelFail(int _level) { Send(Status::Fail, _level); }
 
 private:
-    void Send(Status s, int _level) { sent.push_back({s, "Level " + std::to_string(_level)}); }
+    void Send(Status s, int _level);
 };
 
 }  // namespace game
