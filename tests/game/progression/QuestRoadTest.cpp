@@ -1,0 +1,128 @@
+// Quests on the road of a level: wanted items counted 0.8 s after the touch (both of two touched
+// within that time, passing the requirement), and a fulfilled quest presented at the end of a won or
+// lost level and closed at the next set-up, the quest bar moving on to the next quest.
+#include "ProgressionFixture.h"
+
+namespace gametest {
+namespace {
+
+using game::CollectItem;
+
+class QuestRoadTest : public ProgressionFixture {
+protected:
+    struct Update {
+        std::string id;
+        int count;
+        bool complete;
+        bool operator==(const Update&) const = default;
+    };
+    std::vector<Update> updates;
+
+    void Listen(game::Quest& q) {
+        q.OnUpdate.Subscribe([this](const CollectItem& item, bool complete) {
+            updates.push_back({item.ID, item.Count, complete});
+        });
+    }
+    // Copies of `item` on a fresh single-kind shelf row.
+    std::vector<GameObject*> Fill(GameObject& item) {
+        GameObject& shelf = scene->CreateObject("shelf");
+        db->itemsNormal = {&item};
+        game::ItemContainer& c = MakeContainer(shelf, 0.0f, 1.0f);
+        c.Generate(game::SortingType::single, game::StandType::linear, 0, 100, {});
+        return Children(c.content->gameObject());
+    }
+};
+
+TEST_F(QuestRoadTest, TwoWantedItemsWithinTheDelayBothCount) {
+    BootGame();
+    scene->Frame();
+    qm->AddProgress("Duck", 1);  // one more duck needed
+    ui->questBarUpdates.clear();
+    gm->StartGame();
+    game::DropItem& a = ShelfCopy(*duck);
+    game::DropItem& b = ShelfCopy(*duck);
+    gm->DropCallback(&a);
+    Run(0.2f);
+    gm->DropCallback(&b);
+    EXPECT_EQ(Progress("Q1", "Duck"), 1) << "counted 0.8 s after the touch";
+    Run(1.0f);
+    EXPECT_EQ(Progress("Q1", "Duck"), 3);
+    ASSERT_EQ(ui->questBarUpdates.size(), 2u);
+    EXPECT_EQ(ui->questBarUpdates[0].Count, 2);
+    EXPECT_EQ(ui->questBarUpdates[1].Count, 3);
+    EXPECT_TRUE(quests[0]->IsItemComplete(ui->questBarUpdates[1]));
+    EXPECT_EQ(gm->Get_MoneySpent(), 80) << "both spend their price on the way to the bar";
+    EXPECT_FALSE(a.gameObject().activeSelf());
+    EXPECT_FALSE(b.gameObject().activeSelf());
+    for (GameObject* copy : Fill(*duck)) EXPECT_FALSE(copy->child(1).activeSelf()) << "no longer wanted";
+    for (GameObject* copy : Fill(*cup)) EXPECT_TRUE(copy->child(1).activeSelf()) << "still wanted";
+}
+
+class QuestCycleTest : public QuestRoadTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuestCycleTest, FulfilledQuestIsPresentedAtTheEndAndClosedAtTheNextSetUp) {
+    const bool won = GetParam();
+    BootGame();
+    scene->Frame();
+    const int refills = ui->initQuestCount;
+    EXPECT_EQ(refills, 1);
+    gm->StartGame();
+    qm->AddProgress("Duck", 2);
+    qm->AddProgress("Cup", 1);
+    if (won)
+        gm->FinishGame();
+    else
+        gm->FailGame();
+    Run(2.9f);
+    EXPECT_NE(ui->screen, game::UI_Controller::Screen::QuestReward);
+    Run(0.2f);
+    EXPECT_EQ(ui->screen, game::UI_Controller::Screen::QuestReward);
+    ui->HideQuestReward();
+    EXPECT_EQ(ui->screen, won ? game::UI_Controller::Screen::Finish : game::UI_Controller::Screen::Fail);
+    EXPECT_TRUE(quests[0]->IsLocked()) << "still open until the next set-up";
+    EXPECT_FALSE(ui->notifyCollect);
+
+    SetUpAgain();
+    EXPECT_FALSE(quests[0]->IsLocked());
+    EXPECT_EQ(qm->GetActiveQuest(), quests[1]);
+    EXPECT_EQ(store.GetInt("gameplay.quest.currentIndex"), 1);
+    EXPECT_TRUE(ui->notifyCollect);
+    EXPECT_EQ(store.GetInt("Notify.collect"), 1);
+    EXPECT_EQ(ui->initQuestCount, refills + 1);
+    // The quest bar now listens to the new quest only.
+    ui->questBarUpdates.clear();
+    quests[0]->AddData({"Duck", 1, nullptr});
+    EXPECT_TRUE(ui->questBarUpdates.empty());
+    qm->AddProgress("Cup", 1);
+    ASSERT_EQ(ui->questBarUpdates.size(), 1u);
+    EXPECT_EQ(ui->questBarUpdates[0].ID, "Cup");
+
+    // The next set-up closes Q2 (its cup is in) and moves on to Q3.
+    SetUpAgain();
+    EXPECT_EQ(qm->GetActiveQuest(), quests[2]);
+    EXPECT_EQ(qm->GetUnlockedQuestCount(), 2);
+}
+
+TEST_P(QuestCycleTest, UnfulfilledQuestShowsNoRewardAndStaysActive) {
+    const bool won = GetParam();
+    BootGame();
+    scene->Frame();
+    gm->StartGame();
+    qm->AddProgress("Duck", 2);
+    if (won)
+        gm->FinishGame();
+    else
+        gm->FailGame();
+    Run(3.1f);
+    EXPECT_EQ(ui->screen, won ? game::UI_Controller::Screen::Finish : game::UI_Controller::Screen::Fail);
+    SetUpAgain();
+    EXPECT_EQ(qm->GetActiveQuest(), quests[0]);
+    EXPECT_TRUE(quests[0]->IsLocked());
+    EXPECT_FALSE(ui->notifyCollect);
+}
+
+INSTANTIATE_TEST_SUITE_P(WonAndLost, QuestCycleTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Won" : "Lost"; });
+
+}  // namespace
+}  // namespace gametest
