@@ -95,7 +95,6 @@ private:
     Vec3 appliedScale_{0.0f};
     Vec3 localPosition_{0.0f};    // Child: pose in the body's frame, as built
     Quat localRotation_{1, 0, 0, 0};
-    unsigned long long syncedVersion_ = 0;
     std::uint64_t wokenStamp_ = 0;  // the world step this collider's object was last woken for
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btRigidBody> object_;  // Standalone only: a static or kinematic Bullet object

@@ -13,12 +13,14 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/ShapeQueries.h"
 #include "engine/scene/GameObject.h"
 
 // Bookkeeping invariant: every raw Collider* / RigidBody* the world keeps (registries, queues,
 // pair lists, Bullet user pointers) belongs to a component between its OnEnable and OnDisable;
-// Unregister removes it from every list before the component can go away. Dispatch, which runs
-// game code, holds Handles instead and re-checks them before every call.
+// Unregister removes it from every list before the component can go away. Dispatch runs game
+// code, which may destroy anything: Unregister also marks the events still to be delivered that
+// name the collider, and every call is preceded by a check of both sides (see Deliver).
 
 namespace eng {
 
@@ -31,6 +33,7 @@ constexpr float kMaxRayDistance = 1e5f;
 // nothing the moment two boxes separate by a hair, which a resting box does now and then; without
 // this margin it would leave and land again every second or so.
 constexpr float kContactOffset = 0.01f;
+constexpr int kSolverIterations = 6;
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -57,7 +60,7 @@ struct PhysicsWorld::Pair {
     std::uint64_t loId = 0;
     std::uint64_t hiId = 0;
     std::uint8_t kind = 0;  // 0 trigger, 1 collision
-    bool evaluated = false;  // Bullet tested the pair in this step (one of the two was awake)
+    bool processed = false;  // set before a step: Bullet tests the pair in it (one side is awake)
     bool loIsBody0 = false;
     const btPersistentManifold* manifold = nullptr;
 
@@ -73,8 +76,12 @@ struct PhysicsWorld::Event {
     enum Phase : std::uint8_t { Enter, Stay, Exit };
     Phase phase = Enter;
     std::uint8_t kind = 0;
-    Handle<Collider> lo;
-    Handle<Collider> hi;
+    // Raw pointers: a collider that leaves the world during dispatch marks the events still to
+    // come that name it (Unregister), so a pointer is followed only while its side is not gone.
+    Collider* lo = nullptr;
+    Collider* hi = nullptr;
+    bool loGone = false;
+    bool hiGone = false;
     std::uint64_t loId = 0;
     std::uint64_t hiId = 0;
     std::vector<ContactPoint> contacts;  // as lo sees them (normals from hi towards lo)
@@ -102,13 +109,31 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Lets the near callback find its world.
+    struct Dispatcher final : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        PhysicsWorld* world = nullptr;
+    };
+
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
-    std::vector<Handle<Component>> receivers;
+    // Manifolds with points that Bullet tested in this step, and overlapping trigger pairs, both
+    // gathered by the near callback.
+    std::vector<const btPersistentManifold*> touched;
+    std::vector<std::pair<Collider*, Collider*>> triggerHits;
+    btManifoldArray manifolds;
+    // Who hears one side of an event: each a component and where it sat when gathered.
+    struct Receiver {
+        const GameObject* object;
+        std::size_t index;
+        const Component* component;
+    };
+    std::vector<Receiver> receivers;
+    Handle<GameObject> bodyObject;  // the object of the receiving side's body, when not its own
     Collision collision;
 };
 
@@ -129,6 +154,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
     if (o->getUserIndex() == kStandaloneTag) return static_cast<Collider*>(o->getUserPointer());
     if (o->getUserIndex() == kBodyTag) {
         const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
+        if (!b->compound_) return b->children_.size() == 1 ? b->children_[0] : nullptr;  // its one shape
         if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < b->children_.size())
             return b->children_[static_cast<std::size_t>(childIndex)];
     }
@@ -152,22 +178,54 @@ bool PhysicsWorld::MayPair(const btCollisionObject& a, const btCollisionObject& 
     return pa.dynamic || pb.dynamic;
 }
 
-// Bullet keeps contact points from earlier steps while they drift along the contact normal, so a
-// trigger passing through a volume would still "touch" it for a step or two after leaving. Trigger
-// pairs only need to know whether they overlap now: their points are cleared before Bullet tests
-// them again. Pairs Bullet skips (both sides asleep) keep theirs, and with them their contact.
+// Called by Bullet for every overlapping pair in every step. Pairs Bullet skips (both sides asleep)
+// keep their contact as it was. Solid pairs go through Bullet's narrow phase, and their manifolds
+// with points are gathered, so contact collection never walks the pairs that sleep. Trigger pairs
+// only need a yes or no: they are tested exactly here and never get Bullet contact points (which
+// would also linger a step or two after a trigger has left).
 void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    auto isTrigger = [](const btCollisionObject* o) {
-        return o->getUserIndex() == kStandaloneTag && static_cast<const Collider*>(o->getUserPointer())->appliedTrigger_;
-    };
-    if (pair.m_algorithm && (isTrigger(o0) || isTrigger(o1)) && dispatcher.needsCollision(o0, o1)) {
-        btManifoldArray manifolds;
-        pair.m_algorithm->getAllContactManifolds(manifolds);
-        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    if (!dispatcher.needsCollision(o0, o1)) return;
+    PhysicsWorld& world = *static_cast<Impl::Dispatcher&>(dispatcher).world;
+    Impl& impl = *world.impl_;
+    // Only trigger volumes lack contact response.
+    if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
+        world.TestTriggerPair(*o0, *o1);
+        return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (!pair.m_algorithm) return;
+    impl.manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(impl.manifolds);
+    for (int i = 0; i < impl.manifolds.size(); ++i)
+        if (impl.manifolds[i]->getNumContacts() > 0) impl.touched.push_back(impl.manifolds[i]);
+}
+
+namespace {
+// Where a part of a body's shape sits in the body's frame.
+btTransform ChildTransform(const btCompoundShape* compound, int index) {
+    return compound ? compound->getChildTransform(index) : btTransform::getIdentity();
+}
+}  // namespace
+
+void PhysicsWorld::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+    // Each side is one collider (its own object) or the parts of a dynamic body.
+    auto forParts = [](const btCollisionObject& o, auto&& fn) {
+        if (o.getUserIndex() == kStandaloneTag) {
+            fn(*static_cast<const Collider*>(o.getUserPointer()), o.getWorldTransform());
+        } else if (o.getUserIndex() == kBodyTag) {
+            const auto* body = static_cast<const RigidBody*>(o.getUserPointer());
+            for (std::size_t i = 0; i < body->children_.size(); ++i)
+                fn(*body->children_[i], o.getWorldTransform() * ChildTransform(body->compound_.get(), static_cast<int>(i)));
+        }
+    };
+    forParts(a, [&](const Collider& ca, const btTransform& pa) {
+        forParts(b, [&](const Collider& cb, const btTransform& pb) {
+            if (shapes::Overlap(*ca.shape_, pa, *cb.shape_, pb))
+                impl_->triggerHits.push_back({const_cast<Collider*>(&ca), const_cast<Collider*>(&cb)});
+        });
+    });
 }
 
 // ---- construction -----------------------------------------------------------------------------
@@ -175,16 +233,20 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), impl_(std::make_unique<Impl>()) {
     impl_->filter.layers = &layers_;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    impl_->dispatcher.world = this;
     impl_->dispatcher.setNearCallback(&PhysicsWorld::NearCallback);
     // Resting objects keep their bounding boxes; only awake ones are updated each step.
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->world.setGravity(ToBt(gravity_));
+    // Falling shop items need no more: six velocity iterations, as game physics usually runs (Bullet's
+    // default of ten made the solver half of a busy step).
+    impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
     appliedMatrixVersion_ = layers_.matrixVersion();
 }
 
 PhysicsWorld::~PhysicsWorld() {
     // The scene destroys its objects before its systems, so this is normally empty already.
-    while (!colliders_.empty()) Unregister(*colliders_.back());
+    while (!colliders_.empty()) Unregister(*colliders_.back().collider);
     while (!bodies_.empty()) Unregister(*bodies_.back());
 }
 
@@ -216,7 +278,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.world_ = this;
     c.id_ = nextId_++;
     c.slot_ = static_cast<std::uint32_t>(colliders_.size());
-    colliders_.push_back(&c);
+    colliders_.push_back({&c, &c.gameObject(), 0, -1});
     c.mode_ = Collider::Mode::None;
     c.body_ = nullptr;
     c.shapeDirty_ = true;
@@ -236,9 +298,13 @@ void PhysicsWorld::Unregister(Collider& c) {
     EraseValue(woken_, &c);
     EraseValue(wokenLast_, &c);
     PurgePairs(c);
-    Collider* last = colliders_.back();
-    colliders_[c.slot_] = last;
-    last->slot_ = c.slot_;
+    if (dispatching_ != kNotDispatching)
+        for (std::size_t k = dispatching_; k < eventCount_; ++k) {
+            if (events_[k].lo == &c) events_[k].loGone = true;
+            if (events_[k].hi == &c) events_[k].hiGone = true;
+        }
+    colliders_[c.slot_] = colliders_.back();
+    colliders_[c.slot_].collider->slot_ = c.slot_;
     colliders_.pop_back();
     c.object_.reset();
     c.shape_.reset();
@@ -364,6 +430,8 @@ void RelativePose(const Collider& c, const GameObject& bodyObject, Vec3& positio
 }
 }  // namespace
 
+void PhysicsWorld::Synced(const Collider& c) { colliders_[c.slot_].version = c.gameObject().transform().version(); }
+
 void PhysicsWorld::Wake(Collider& c) {
     c.object_->activate(true);
     if (c.wokenStamp_ != stepIndex_) {
@@ -478,7 +546,8 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
     }
     c.appliedTrigger_ = c.isTrigger_;
     c.appliedLayer_ = g.layer();
-    c.syncedVersion_ = g.transform().version();
+    colliders_[c.slot_].layer = c.appliedLayer_;
+    Synced(c);
 
     if (body && body->mode_ == RigidBody::Mode::Dynamic && !c.appliedTrigger_) {
         c.object_.reset();
@@ -514,6 +583,12 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     if (b.children_.empty()) {
         if (!b.placeholder_) b.placeholder_ = std::make_unique<btSphereShape>(0.05f);
         shape = b.placeholder_.get();
+    } else if (b.children_.size() == 1 && b.children_[0]->localRotation_ == Quat(1, 0, 0, 0)) {
+        // One unturned part sits at the centre of mass: the body is that shape, no compound.
+        Collider* c = b.children_[0];
+        c->childIndex_ = 0;
+        Synced(*c);
+        shape = c->shape_.get();
     } else {
         b.compound_ = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children_.size()));
         for (std::size_t i = 0; i < b.children_.size(); ++i) {
@@ -521,7 +596,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
             b.compound_->addChildShape(btTransform(ToBt(c->localRotation_), ToBt(c->localPosition_ - com)),
                                        c->shape_.get());
             c->childIndex_ = static_cast<int>(i);
-            c->syncedVersion_ = c->transform().version();
+            Synced(*c);
         }
         shape = b.compound_.get();
     }
@@ -578,7 +653,7 @@ void PhysicsWorld::Refresh() {
     if (layers_.matrixVersion() != appliedMatrixVersion_) {
         // Existing pairs must be re-judged: re-add everything.
         appliedMatrixVersion_ = layers_.matrixVersion();
-        for (Collider* c : colliders_) MarkDirty(*c);
+        for (const Watched& w : colliders_) MarkDirty(*w.collider);
     }
     // Bodies first: their mode decides what their colliders become. Index loops: the lists grow
     // while we walk them.
@@ -598,31 +673,31 @@ void PhysicsWorld::ScanTransforms() {
         else if (g.transform().version() != b->syncedVersion_)
             TeleportBody(*b);
     }
-    for (Collider* c : colliders_) {
-        if (c->dirty_) continue;
-        const GameObject& g = c->gameObject();
-        const unsigned long long version = g.transform().version();
-        if (version == c->syncedVersion_ && g.layer() == c->appliedLayer_) continue;
-        if (g.layer() != c->appliedLayer_ || glm::abs(g.transform().lossyScale()) != c->appliedScale_ ||
-            ResolveBody(*c) != c->body_) {
-            MarkDirty(*c);
+    for (Watched& w : colliders_) {
+        const unsigned long long version = w.object->transform().version();
+        const int layer = w.object->layer();
+        if (version == w.version && layer == w.layer) continue;
+        Collider& c = *w.collider;
+        if (c.dirty_) continue;
+        if (layer != w.layer || glm::abs(w.object->transform().lossyScale()) != c.appliedScale_ || ResolveBody(c) != c.body_) {
+            MarkDirty(c);
             continue;
         }
-        if (c->mode_ == Collider::Mode::Standalone) {
-            MoveStandalone(*c);
-            c->syncedVersion_ = version;
-        } else if (c->mode_ == Collider::Mode::Child) {
+        if (c.mode_ == Collider::Mode::Standalone) {
+            MoveStandalone(c);
+            w.version = version;
+        } else if (c.mode_ == Collider::Mode::Child) {
             // The body moved (its own pose was handled above); a move of the collider within its
             // body changes the compound.
             Vec3 p;
             Quat r;
-            RelativePose(*c, c->body_->gameObject(), p, r);
-            if (p != c->localPosition_ || r != c->localRotation_)
-                MarkDirty(*c);
+            RelativePose(c, c.body_->gameObject(), p, r);
+            if (p != c.localPosition_ || r != c.localRotation_)
+                MarkDirty(c);
             else
-                c->syncedVersion_ = version;
+                w.version = version;
         } else {
-            MarkDirty(*c);
+            MarkDirty(c);
         }
     }
 }
@@ -657,7 +732,7 @@ void PhysicsWorld::WriteBack() {
         Transform& tr = b->transform();
         tr.SetPositionAndRotation(pos, rot);
         b->syncedVersion_ = tr.version();
-        for (Collider* c : b->children_) c->syncedVersion_ = c->transform().version();
+        for (const Collider* c : b->children_) Synced(*c);
     }
     moved_.clear();
 }
@@ -676,6 +751,15 @@ void PhysicsWorld::Step() {
     wokenLast_.swap(woken_);
     woken_.clear();
     ApplyForces();
+    // Which known contacts Bullet will test: those with an awake side. (After the step, activity
+    // has changed: islands fall asleep and wake up during it.)
+    for (Pair& p : pairs_) {
+        const btCollisionObject* a = BulletObjectOf(*p.lo);
+        const btCollisionObject* b = BulletObjectOf(*p.hi);
+        p.processed = !a || !b || a->isActive() || b->isActive();
+    }
+    impl_->touched.clear();
+    impl_->triggerHits.clear();
     impl_->world.stepSimulation(Time::kFixedStep, 0, Time::kFixedStep);
     ++stepIndex_;
     WriteBack();
@@ -703,63 +787,55 @@ void AppendContacts(const btPersistentManifold& m, bool receiverIsBody0, std::ve
 
 void PhysicsWorld::CollectContacts() {
     current_.clear();
-    btCollisionDispatcher& d = impl_->dispatcher;
-    const int n = d.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        const btManifoldPoint& first = m->getContactPoint(0);
-        Collider* c0 = ColliderOf(m->getBody0(), first.m_index0);
-        Collider* c1 = ColliderOf(m->getBody1(), first.m_index1);
-        if (!c0 || !c1 || c0 == c1) continue;
-        const bool trigger = c0->appliedTrigger_ || c1->appliedTrigger_;
-        if (trigger) {
-            // Bullet keeps points up to a small distance apart; a trigger needs a real overlap.
-            bool overlap = false;
-            for (int k = 0; k < points && !overlap; ++k) overlap = m->getContactPoint(k).getDistance() < 0.0f;
-            if (!overlap) continue;
-        }
+    auto add = [this](Collider* c0, Collider* c1, std::uint8_t kind, const btPersistentManifold* m) {
         Pair p;
         p.loIsBody0 = c0->id_ < c1->id_;
         p.lo = p.loIsBody0 ? c0 : c1;
         p.hi = p.loIsBody0 ? c1 : c0;
         p.loId = p.lo->id_;
         p.hiId = p.hi->id_;
-        p.kind = trigger ? 0 : 1;
-        p.evaluated = m->getBody0()->isActive() || m->getBody1()->isActive();
+        p.kind = kind;
         p.manifold = m;
         current_.push_back(p);
+    };
+    for (const btPersistentManifold* m : impl_->touched) {
+        const btManifoldPoint& first = m->getContactPoint(0);
+        Collider* c0 = ColliderOf(m->getBody0(), first.m_index0);
+        Collider* c1 = ColliderOf(m->getBody1(), first.m_index1);
+        if (c0 && c1 && c0 != c1) add(c0, c1, 1, m);
     }
+    for (const auto& [c0, c1] : impl_->triggerHits) add(c0, c1, 0, nullptr);
     std::sort(current_.begin(), current_.end());
 
-    // Merge with the last step's pairs (both sorted) into events; a key may appear in several
-    // manifolds (a compound's parts), which count as one pair.
+    // Merge with the last step's pairs (both sorted) into events. A key may appear in several
+    // manifolds, which count as one pair.
     eventCount_ = 0;
     auto addEvent = [this](Event::Phase phase, const Pair& p) -> Event& {
         if (eventCount_ == events_.size()) events_.emplace_back();
         Event& e = events_[eventCount_++];
         e.phase = phase;
         e.kind = p.kind;
-        e.lo = Handle<Collider>(p.lo);
-        e.hi = Handle<Collider>(p.hi);
+        e.lo = p.lo;
+        e.hi = p.hi;
+        e.loGone = e.hiGone = false;
         e.loId = p.loId;
         e.hiId = p.hiId;
         e.contacts.clear();
         return e;
     };
-    std::vector<Pair> next;
-    next.reserve(current_.size());
+    std::vector<Pair>& next = nextPairs_;
+    next.clear();
     std::size_t i = 0, j = 0;
     while (i < pairs_.size() || j < current_.size()) {
         if (j == current_.size() || (i < pairs_.size() && pairs_[i] < current_[j])) {
             const Pair& gone = pairs_[i++];
             ContactPoint contact;
-            if (gone.kind == 1 && StillTouching(*gone.lo, *gone.hi, contact)) {
-                Pair kept = gone;
-                kept.evaluated = BulletObjectOf(*gone.lo)->isActive() || BulletObjectOf(*gone.hi)->isActive();
-                if (kept.evaluated) addEvent(Event::Stay, kept).contacts.push_back(contact);
-                next.push_back(kept);
+            if (!gone.processed) {
+                // Both sides slept through the step: the contact stands, without a stay.
+                next.push_back(gone);
+            } else if (gone.kind == 1 && StillTouching(*gone.lo, *gone.hi, contact)) {
+                addEvent(Event::Stay, gone).contacts.push_back(contact);
+                next.push_back(gone);
             } else {
                 addEvent(Event::Exit, gone);
             }
@@ -767,18 +843,13 @@ void PhysicsWorld::CollectContacts() {
         }
         // A run of equal keys in current_.
         std::size_t end = j + 1;
-        bool evaluated = current_[j].evaluated;
-        while (end < current_.size() && current_[end].SameKey(current_[j])) evaluated |= current_[end++].evaluated;
+        while (end < current_.size() && current_[end].SameKey(current_[j])) ++end;
         const bool known = i < pairs_.size() && pairs_[i].SameKey(current_[j]);
-        if (!known || evaluated) {
-            Event& e = addEvent(known ? Event::Stay : Event::Enter, current_[j]);
-            if (e.kind == 1)
-                for (std::size_t k = j; k < end; ++k)
-                    AppendContacts(*current_[k].manifold, current_[k].loIsBody0, e.contacts);
-        }
+        Event& e = addEvent(known ? Event::Stay : Event::Enter, current_[j]);
+        if (e.kind == 1)
+            for (std::size_t k = j; k < end; ++k) AppendContacts(*current_[k].manifold, current_[k].loIsBody0, e.contacts);
         if (known) ++i;
         Pair kept = current_[j];
-        kept.evaluated = evaluated;
         kept.manifold = nullptr;  // manifolds may be freed before the next step
         next.push_back(kept);
         j = end;
@@ -798,7 +869,7 @@ bool PhysicsWorld::StillTouching(const Collider& lo, const Collider& hi, Contact
     const btCollisionObject* b = BulletObjectOf(hi);
     if (!a || !b || !MayPair(*a, *b, layers_)) return false;
     auto pose = [](const Collider& c, const btCollisionObject& o) {
-        return c.mode_ == Collider::Mode::Child ? o.getWorldTransform() * c.body_->compound_->getChildTransform(c.childIndex_)
+        return c.mode_ == Collider::Mode::Child ? o.getWorldTransform() * ChildTransform(c.body_->compound_.get(), c.childIndex_)
                                                 : o.getWorldTransform();
     };
     btVoronoiSimplexSolver simplex;
@@ -819,192 +890,82 @@ bool PhysicsWorld::StillTouching(const Collider& lo, const Collider& hi, Contact
     return true;
 }
 
-bool PhysicsWorld::Deliverable(const Collider* c, std::uint64_t id) const {
-    return c && c->world_ == this && c->id_ == id && !c->destroyPending();
+bool PhysicsWorld::Deliverable(const Event& e, bool loSide) const {
+    if (loSide ? e.loGone : e.hiGone) return false;
+    const Collider* c = loSide ? e.lo : e.hi;
+    return c->world_ == this && c->id_ == (loSide ? e.loId : e.hiId) && !c->destroyPending();
 }
 
 void PhysicsWorld::Deliver(const Event& e, bool loSide) {
-    Collider* self = loSide ? e.lo.get() : e.hi.get();
-    Collider* other = loSide ? e.hi.get() : e.lo.get();
-    const std::uint64_t selfId = loSide ? e.loId : e.hiId;
-    const std::uint64_t otherId = loSide ? e.hiId : e.loId;
-    if (!Deliverable(self, selfId) || !Deliverable(other, otherId)) return;
+    if (!Deliverable(e, loSide) || !Deliverable(e, !loSide)) return;
+    Collider* self = loSide ? e.lo : e.hi;
+    Collider* other = loSide ? e.hi : e.lo;
 
     auto& receivers = impl_->receivers;
     receivers.clear();
     auto collect = [&receivers](const GameObject& g) {
         for (std::size_t k = 0; k < g.componentCount(); ++k) {
-            Component& comp = g.component(k);
-            if (comp.isActiveAndEnabled() && !comp.destroyPending()) receivers.emplace_back(&comp);
+            const Component& comp = g.component(k);
+            if (comp.isActiveAndEnabled() && !comp.destroyPending()) receivers.push_back({&g, k, &comp});
         }
     };
     const GameObject& selfObject = self->gameObject();
     collect(selfObject);
-    if (self->body_ && &self->body_->gameObject() != &selfObject) collect(self->body_->gameObject());
+    GameObject* bodyObject = self->body_ ? &self->body_->gameObject() : nullptr;
+    if (bodyObject && bodyObject != &selfObject) {
+        if (impl_->bodyObject.get() != bodyObject) impl_->bodyObject = Handle<GameObject>(bodyObject);
+        collect(*bodyObject);
+    }
 
     Collision& col = impl_->collision;
     if (e.kind == 1) {
-        col.collider = Handle<Collider>(other);
-        col.rigidbody = Handle<RigidBody>(other->body_);
-        col.gameObject = Handle<GameObject>(&other->gameObject());
-        col.thisCollider = Handle<Collider>(self);
+        // Reassign only what changed: each handle copy is a reference count update.
+        if (col.collider.get() != other) col.collider = Handle<Collider>(other);
+        if (col.rigidbody.get() != other->body_) col.rigidbody = Handle<RigidBody>(other->body_);
+        if (col.gameObject.get() != &other->gameObject()) col.gameObject = Handle<GameObject>(&other->gameObject());
+        if (col.thisCollider.get() != self) col.thisCollider = Handle<Collider>(self);
         col.contacts = e.contacts;
         if (!loSide)
             for (ContactPoint& cp : col.contacts) cp.normal = -cp.normal;
     }
 
-    for (const Handle<Component>& h : receivers) {
-        // Earlier callbacks may have destroyed, disabled or moved anything.
-        if (!Deliverable(self, selfId) || !Deliverable(other, otherId)) return;
-        Component* r = h.get();
-        if (!r || !r->isActiveAndEnabled() || r->destroyPending()) continue;
+    for (const Impl::Receiver& r : receivers) {
+        // Earlier callbacks may have destroyed, disabled or moved anything. Both colliders still
+        // in the world means both their objects are alive; the body's object is checked by its
+        // handle. A receiver is called only if it is still where it was (pointers are compared,
+        // never followed).
+        if (!Deliverable(e, loSide) || !Deliverable(e, !loSide)) return;
+        if (r.object != &selfObject && impl_->bodyObject.get() != r.object) continue;
+        if (r.index >= r.object->componentCount() || &r.object->component(r.index) != r.component) continue;
+        Component& c = r.object->component(r.index);
+        if (!c.isActiveAndEnabled() || c.destroyPending()) continue;
         if (e.kind == 0) {
             switch (e.phase) {
-                case Event::Enter: r->OnTriggerEnter(*other); break;
-                case Event::Stay: r->OnTriggerStay(*other); break;
-                case Event::Exit: r->OnTriggerExit(*other); break;
+                case Event::Enter: c.OnTriggerEnter(*other); break;
+                case Event::Stay: c.OnTriggerStay(*other); break;
+                case Event::Exit: c.OnTriggerExit(*other); break;
             }
         } else {
             switch (e.phase) {
-                case Event::Enter: r->OnCollisionEnter(col); break;
-                case Event::Stay: r->OnCollisionStay(col); break;
-                case Event::Exit: r->OnCollisionExit(col); break;
+                case Event::Enter: c.OnCollisionEnter(col); break;
+                case Event::Stay: c.OnCollisionStay(col); break;
+                case Event::Exit: c.OnCollisionExit(col); break;
             }
         }
     }
 }
 
 void PhysicsWorld::Dispatch() {
-    for (std::size_t i = 0; i < eventCount_; ++i) {
-        Deliver(events_[i], true);
-        Deliver(events_[i], false);
+    for (dispatching_ = 0; dispatching_ < eventCount_; ++dispatching_) {
+        Deliver(events_[dispatching_], true);
+        Deliver(events_[dispatching_], false);
     }
+    dispatching_ = kNotDispatching;
 }
 
 // ---- queries ----------------------------------------------------------------------------------
 
 namespace {
-
-// Exact ray tests against one shape in its own frame. The ray is o + t * d, t in [0, 1]; a ray
-// starting inside the shape misses it. On a hit: t and the outward normal (shape frame).
-bool RayBox(const btVector3& half, const btVector3& o, const btVector3& d, btScalar& t, btVector3& n) {
-    btScalar tmin = -BT_LARGE_FLOAT, tmax = BT_LARGE_FLOAT;
-    int axis = -1;
-    btScalar sign = 1;
-    for (int i = 0; i < 3; ++i) {
-        if (btFabs(d[i]) < SIMD_EPSILON) {
-            if (btFabs(o[i]) > half[i]) return false;
-            continue;
-        }
-        btScalar t1 = (-half[i] - o[i]) / d[i];
-        btScalar t2 = (half[i] - o[i]) / d[i];
-        btScalar s = -1;  // entering through the face at -half
-        if (t1 > t2) {
-            std::swap(t1, t2);
-            s = 1;
-        }
-        if (t1 > tmin) {
-            tmin = t1;
-            axis = i;
-            sign = s;
-        }
-        tmax = std::min(tmax, t2);
-    }
-    if (axis < 0 || tmin > tmax || tmin < 0 || tmin > 1) return false;
-    t = tmin;
-    n.setZero();
-    n[axis] = sign;
-    return true;
-}
-
-bool RaySphere(const btVector3& center, btScalar r, const btVector3& o, const btVector3& d, btScalar& t, btVector3& n) {
-    const btVector3 oc = o - center;
-    const btScalar c = oc.length2() - r * r;
-    if (c <= 0) return false;  // inside
-    const btScalar a = d.length2();
-    const btScalar b = oc.dot(d);
-    const btScalar disc = b * b - a * c;
-    if (disc < 0 || b >= 0) return false;
-    const btScalar hit = (-b - btSqrt(disc)) / a;
-    if (hit < 0 || hit > 1) return false;
-    t = hit;
-    n = (oc + d * hit) / r;
-    return true;
-}
-
-bool RayCapsule(int upAxis, btScalar halfHeight, btScalar r, const btVector3& o, const btVector3& d, btScalar& t,
-                btVector3& n) {
-    btVector3 pa(0, 0, 0), pb(0, 0, 0);
-    pa[upAxis] = -halfHeight;
-    pb[upAxis] = halfHeight;
-    // Inside: the origin is within r of the axis segment.
-    const btScalar along = btClamped(o[upAxis], -halfHeight, halfHeight);
-    btVector3 nearest(0, 0, 0);
-    nearest[upAxis] = along;
-    if ((o - nearest).length2() <= r * r) return false;
-    bool found = false;
-    btScalar best = 2;
-    btVector3 bestN;
-    // The side: the infinite cylinder, within the segment.
-    btVector3 oPerp = o, dPerp = d;
-    oPerp[upAxis] = 0;
-    dPerp[upAxis] = 0;
-    const btScalar a = dPerp.length2();
-    if (a > SIMD_EPSILON) {
-        const btScalar b = oPerp.dot(dPerp);
-        const btScalar c = oPerp.length2() - r * r;
-        const btScalar disc = b * b - a * c;
-        if (disc >= 0) {
-            const btScalar hit = (-b - btSqrt(disc)) / a;
-            const btScalar y = o[upAxis] + d[upAxis] * hit;
-            if (hit >= 0 && hit <= 1 && y >= -halfHeight && y <= halfHeight) {
-                found = true;
-                best = hit;
-                bestN = (oPerp + dPerp * hit) / r;
-            }
-        }
-    }
-    // The caps.
-    for (const btVector3& cap : {pa, pb}) {
-        btScalar hit;
-        btVector3 capN;
-        if (RaySphere(cap, r, o, d, hit, capN) && hit < best) {
-            found = true;
-            best = hit;
-            bestN = capN;
-        }
-    }
-    if (!found) return false;
-    t = best;
-    n = bestN;
-    return true;
-}
-
-// Ray against a collider shape placed at `pose`; t is the fraction of from -> to.
-bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
-              btScalar& t, btVector3& worldNormal) {
-    const btTransform inv = pose.inverse();
-    const btVector3 o = inv * from;
-    const btVector3 d = inv.getBasis() * (to - from);
-    btVector3 n;
-    bool hit = false;
-    switch (shape.getShapeType()) {
-        case BOX_SHAPE_PROXYTYPE:
-            hit = RayBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), o, d, t, n);
-            break;
-        case SPHERE_SHAPE_PROXYTYPE:
-            hit = RaySphere(btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), o, d, t, n);
-            break;
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto& cap = static_cast<const btCapsuleShape&>(shape);
-            hit = RayCapsule(cap.getUpAxis(), cap.getHalfHeight(), cap.getRadius(), o, d, t, n);
-            break;
-        }
-        default: break;
-    }
-    if (hit) worldNormal = pose.getBasis() * n;
-    return hit;
-}
 
 }  // namespace
 
@@ -1027,7 +988,7 @@ struct PhysicsWorld::RayQuery final : btCollisionWorld::RayResultCallback {
         if ((Layers::Bit(c.appliedLayer_) & mask) == 0 || (c.appliedTrigger_ && !hitTriggers)) return;
         btScalar t;
         btVector3 n;
-        if (RayShape(*c.shape_, pose, from, to, t, n) && t < m_closestHitFraction) {
+        if (shapes::Ray(*c.shape_, pose, from, to, t, n) && t < m_closestHitFraction) {
             // The broadphase keeps walking; a nearer hit clips the ray for what follows.
             const_cast<RayQuery*>(this)->m_closestHitFraction = t;
             collider = const_cast<Collider*>(&c);
@@ -1041,7 +1002,7 @@ struct PhysicsWorld::RayQuery final : btCollisionWorld::RayResultCallback {
         } else if (o->getUserIndex() == kBodyTag) {
             const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
             for (std::size_t i = 0; i < b->children_.size(); ++i)
-                Test(*b->children_[i], o->getWorldTransform() * b->compound_->getChildTransform(static_cast<int>(i)));
+                Test(*b->children_[i], o->getWorldTransform() * ChildTransform(b->compound_.get(), static_cast<int>(i)));
         }
         return false;
     }

@@ -126,9 +126,11 @@ private:
     const btCollisionObject* BulletObjectOf(const Collider& c) const;
     bool StillTouching(const Collider& lo, const Collider& hi, ContactPoint& contact) const;
     void WakePartners(const Collider& c);
-    bool Deliverable(const Collider* c, std::uint64_t id) const;
+    bool Deliverable(const Event& e, bool loSide) const;
     void Deliver(const Event& e, bool loSide);
     void Wake(Collider& c);
+    void TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
+    void Synced(const Collider& c);
     static bool MayPair(const btCollisionObject& a, const btCollisionObject& b, const Layers& layers);
     static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
@@ -137,7 +139,15 @@ private:
     Layers layers_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::unique_ptr<Impl> impl_;
-    std::vector<Collider*> colliders_;
+    // Every collider in the world with what the per-step scan compares, packed so the scan reads
+    // one record and the object's transform, not the collider.
+    struct Watched {
+        Collider* collider;
+        const GameObject* object;
+        unsigned long long version;  // the transform version the Bullet pose was taken at
+        int layer;                   // the layer the collider was added on
+    };
+    std::vector<Watched> colliders_;
     std::vector<RigidBody*> bodies_;
     std::vector<RigidBody*> dynamic_;
     std::vector<Collider*> dirtyColliders_;
@@ -149,8 +159,11 @@ private:
     std::vector<RigidBody*> moved_;     // dynamic bodies Bullet moved in this step
     std::vector<Pair> pairs_;           // touching as of the last step, sorted
     std::vector<Pair> current_;         // scratch
+    std::vector<Pair> nextPairs_;       // scratch
     std::vector<Event> events_;         // scratch
     std::size_t eventCount_ = 0;
+    static constexpr std::size_t kNotDispatching = SIZE_MAX;
+    std::size_t dispatching_ = kNotDispatching;  // the event being delivered
     std::uint64_t nextId_ = 1;
     std::uint64_t appliedMatrixVersion_ = 0;
     std::uint64_t stepIndex_ = 1;  // counts steps; stamps what was woken for which step

@@ -98,6 +98,64 @@ TEST_F(TriggerTest, ColliderDisabledFromACallbackHearsNothingMoreThatStep) {
     EXPECT_TRUE(handLog.log.empty()) << "the volume's side of the event came first and switched the hand off";
 }
 
+TEST_F(PhysicsTest, TriggersMeetOnlyWhenTheirShapesReallyOverlap) {
+    // A static trigger volume at the origin and a kinematic shape placed near it; bounding boxes
+    // overlap in every case, so only the exact shape test decides.
+    enum Shape { Box, Sphere, Capsule };
+    struct Case {
+        const char* name;
+        Shape volume;
+        Shape other;
+        Vec3 position;
+        Vec3 euler;  // of the other shape
+        bool meets;
+    };
+    // Volume shapes: box 1 x 1 x 1, sphere r 0.5, capsule r 0.25 h 1.5 along y. Other shapes:
+    // box 0.4 x 0.4 x 0.4, sphere r 0.2, capsule r 0.1 h 0.6 along y.
+    const Case cases[] = {
+        {"box into box", Box, Box, Vec3(0.69f, 0, 0), Vec3(0), true},
+        {"box on box", Box, Box, Vec3(0, 0.7f, 0), Vec3(0), false},
+        {"box beside box", Box, Box, Vec3(0.701f, 0, 0), Vec3(0), false},
+        {"turned box corner in", Box, Box, Vec3(0.75f, 0, 0), Vec3(0, 45, 0), true},
+        {"turned box corner out", Box, Box, Vec3(0.66f, 0.66f, 0), Vec3(0, 0, 45), false},
+        {"sphere into box face", Box, Sphere, Vec3(0, 0, 0.69f), Vec3(0), true},
+        {"sphere off box corner", Box, Sphere, Vec3(0.65f, 0.65f, 0), Vec3(0), false},
+        {"sphere into box corner", Box, Sphere, Vec3(0.6f, 0.6f, 0), Vec3(0), true},
+        {"sphere into sphere", Sphere, Sphere, Vec3(0.4f, 0.4f, 0), Vec3(0), true},
+        {"sphere by sphere", Sphere, Sphere, Vec3(0.5f, 0.5f, 0), Vec3(0), false},
+        {"sphere by capsule side", Capsule, Sphere, Vec3(0.46f, 0.3f, 0), Vec3(0), false},
+        {"sphere into capsule side", Capsule, Sphere, Vec3(0.44f, 0.3f, 0), Vec3(0), true},
+        {"sphere over capsule cap", Capsule, Sphere, Vec3(0, 0.96f, 0), Vec3(0), false},
+        {"sphere into capsule cap", Capsule, Sphere, Vec3(0, 0.94f, 0), Vec3(0), true},
+        {"crossing capsules", Capsule, Capsule, Vec3(0, 0.2f, 0.3f), Vec3(90, 0, 0), true},
+        {"parallel capsules apart", Capsule, Capsule, Vec3(0.36f, 0, 0), Vec3(0), false},
+        {"capsule into box", Box, Capsule, Vec3(0.55f, 0, 0), Vec3(0, 0, 90), true},
+        {"capsule off box edge", Box, Capsule, Vec3(0.6f, 0.6f, 0), Vec3(0, 0, 45), false},
+    };
+    auto addShape = [](GameObject& g, Shape shape, bool big) -> Collider& {
+        switch (shape) {
+            case Box: return g.AddComponent<BoxCollider>(Vec3(big ? 1.0f : 0.4f));
+            case Sphere: return g.AddComponent<SphereCollider>(big ? 0.5f : 0.2f);
+            default: return g.AddComponent<eng::CapsuleCollider>(big ? 0.25f : 0.1f, big ? 1.5f : 0.6f, 1);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& volume = scene.CreateObject("volume");
+        addShape(volume, c.volume, true).SetTrigger(true);
+        auto& log = volume.AddComponent<Recorder>();
+        GameObject& other = scene.CreateObject("other");
+        other.transform().SetPosition(c.position);
+        other.transform().SetLocalEulerAngles(c.euler);
+        addShape(other, c.other, false);
+        other.AddComponent<RigidBody>().SetKinematic(true);
+        scene.Frame();
+        EXPECT_EQ(log.Count("trigger-enter other"), c.meets ? 1 : 0);
+        scene.DestroyImmediate(volume);
+        scene.DestroyImmediate(other);
+    }
+}
+
 TEST_F(PhysicsTest, TriggerNeedsARigidBodyOnOneSide) {
     GameObject& volume = StaticBox("volume", Vec3(0, 0, 0), Vec3(2, 2, 2), true);
     auto& log = volume.AddComponent<Recorder>();
@@ -213,7 +271,9 @@ TEST_F(PhysicsTest, TriggerSwitchTurnsASolidContactIntoATriggerAtTheNextStep) {
 
     plate.GetComponent<BoxCollider>()->SetTrigger(true);
     Frames(1);
-    EXPECT_EQ(plateLog.Changes(), (Log{"collision-enter ball", "trigger-enter ball", "collision-exit ball"}));
+    EXPECT_EQ(plateLog.Count("collision-exit ball"), 1) << "solid no more at the next step";
+    Frames(1);  // resting on the plate, the ball only touched it; sinking in, it overlaps
+    EXPECT_EQ(plateLog.Count("trigger-enter ball"), 1);
     Frames(90);
     EXPECT_LT(ball.transform().position().y, -2.0f) << "fell through the trigger";
 }
