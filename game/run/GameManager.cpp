@@ -104,6 +104,7 @@ void GameManager::InitGame() {
 
     Monetization_System* ms = Monetization_System::instance;
     if (level > 1 && !ms->IsBannerLoaded()) ms->Show_Banner();
+    OnRunPhase.Raise("setup");
 }
 
 void GameManager::StartGame() {
@@ -112,6 +113,7 @@ void GameManager::StartGame() {
     Analytics::instance->LevelStart(level);
     After(1.0f, [this] { inControl = true; });
     IncrementSession();
+    OnRunPhase.Raise("start");
 }
 
 void GameManager::FailGame() {
@@ -135,6 +137,7 @@ void GameManager::FailGame() {
             ui->GameToFail();
         }
     });
+    OnRunPhase.Raise("fail");
 }
 
 void GameManager::FinishGame() {
@@ -173,6 +176,7 @@ void GameManager::FinishGame() {
             }
         }
     }
+    OnRunPhase.Raise("finish");
 }
 
 void GameManager::ContinueGame() {
@@ -184,6 +188,7 @@ void GameManager::ContinueGame() {
     Player::instance->Init(data.startSpeed, data.maxSpeed, data.speedStep, false);
     Player::instance->StartMove();
     UI_Controller::instance->Continue();
+    OnRunPhase.Raise("continue");
 }
 
 void GameManager::CleanUP() {

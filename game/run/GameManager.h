@@ -73,6 +73,10 @@ public:
     int scoreBest = 0;
     bool newBest = false;
     ScoreDel OnScoreUpdate;
+    // For the event log and tools (not part of the run's own flow): raised as the last step of
+    // InitGame ("setup"), StartGame ("start"), FailGame ("fail"), FinishGame ("finish") and
+    // ContinueGame ("continue").
+    eng::Event<const char*> OnRunPhase;
     int life = 0;
     int lifeMax = 0;
     LifeDel OnLifeUpdate;

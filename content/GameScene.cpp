@@ -1,0 +1,87 @@
+#include "content/GameScene.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "game/feedback/EffectManager.h"
+#include "game/feedback/Vibro_Controller.h"
+#include "game/hand/Player.h"
+#include "game/progression/Color_Controller.h"
+#include "game/progression/QuestManager.h"
+#include "game/progression/SkinManager.h"
+#include "game/run/GameManager.h"
+#include "game/services/Analytics.h"
+#include "game/services/Monetization_System.h"
+#include "game/track/LevelManager.h"
+#include "game/ui/UI_Controller.h"
+
+namespace content {
+
+namespace {
+
+// Makes a controller's object inactive, lets `author` fill its authored fields, then wakes it: its
+// creation step runs with everything the scene gives it already in place.
+template <class T, class Author>
+T& MakeController(eng::Scene& scene, const char* name, Author&& author) {
+    eng::GameObject& go = scene.CreateObject(name);
+    go.SetActive(false);
+    T& c = go.AddComponent<T>();
+    author(c);
+    go.SetActive(true);
+    return c;
+}
+
+template <class T>
+T& MakeController(eng::Scene& scene, const char* name) {
+    return MakeController<T>(scene, name, [](T&) {});
+}
+
+}  // namespace
+
+const TrackContent& LoadedTrackContent() {
+    static const TrackContent content = LoadTrackContent();
+    return content;
+}
+
+std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameServices& services) {
+    auto assets = std::make_unique<GameSceneAssets>();
+    assets->track = LoadedTrackContent();
+    assets->trackAssets = BuildTrackAssets(scene, assets->track);
+    const TrackAssets& ta = assets->trackAssets;
+
+    // The toon light: from high up, ahead and across the track.
+    eng::GameObject& light = scene.CreateObject("Light");
+    light.transform().LookAt(eng::Vec3(-0.35f, -0.8f, 0.5f));
+    light.AddComponent<eng::Light>();
+    scene.System<eng::RenderSystem>().SetAmbient({0.16f, 0.15f, 0.2f, 1.0f});
+
+    eng::GameObject& container = scene.CreateObject("Track");
+
+    MakeController<game::LevelManager>(scene, "LevelManager",
+                                       [&](game::LevelManager& lm) { AuthorLevelTable(lm, assets->track, ta); });
+    MakeController<game::GameManager>(scene, "GameManager", [&](game::GameManager& gm) {
+        AuthorRunController(gm, assets->track, ta, container.transform());
+    });
+    MakeController<game::QuestManager>(scene, "QuestManager",
+                                       [&](game::QuestManager& qm) { qm.itemsDataBase = ta.itemsDB; });
+    MakeController<game::SkinManager>(scene, "SkinManager", [&](game::SkinManager& sm) {
+        auto skin = std::make_shared<game::Skin>();
+        skin->ID = "SkinClassic";
+        skin->levelToUnlock = 1;
+        skin->goPrefab = &scene.CreateTemplate("HandClassic");
+        sm.skins = {skin};
+    });
+    MakeController<game::Color_Controller>(scene, "Color_Controller",
+                                           [&](game::Color_Controller& cc) { AuthorColours(cc, ta); });
+    MakeController<game::Player>(scene, "Player");
+    MakeController<game::EffectManager>(scene, "EffectManager",
+                                        [&](game::EffectManager& fx) { AuthorEffects(fx, ta); });
+    MakeController<game::Vibro_Controller>(scene, "Vibro_Controller");
+    MakeController<game::Monetization_System>(scene, "Monetization_System");
+    MakeController<game::Analytics>(scene, "Analytics",
+                                    [&](game::Analytics& a) { a.service = services.analytics; });
+    MakeController<game::UI_Controller>(scene, "UI_Controller");
+    return assets;
+}
+
+}  // namespace content
