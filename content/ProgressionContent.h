@@ -104,6 +104,9 @@ inline constexpr float kObstacleContrast = 0.08f;
 inline constexpr float kTagContrast = 0.05f;
 inline constexpr float kLineContrast = 0.1f;
 
+// The colour of every locked picture (skins and quests): their silhouettes.
+inline constexpr eng::Rgba kSilhouetteColour{0.16f, 0.18f, 0.26f, 1.0f};
+
 // The average colour a surface shows: its main colour times its texture's mean.
 eng::Rgba SurfaceColour(const ToonDef& t);
 
