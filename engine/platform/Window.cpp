@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 
@@ -24,6 +28,11 @@ const char* const kNoDisplay =
 
 Window::CreateResult Window::Create(const WindowOptions& o) {
     CreateResult result;
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa keeps a few small blocks of the video driver and GL context past their end (the same
+    // 240 bytes in every run); they are not ours to free, so they are not leak-checked.
+    __lsan::ScopedDisabler driverBlocks;
+#endif
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 #ifdef __linux__
     // Without a runtime folder no Wayland compositor can be reached, and libwayland would print an
@@ -110,6 +119,8 @@ Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user out frees SDL's own state (hints among it).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 std::string Window::videoDriver() const {

@@ -251,10 +251,12 @@ struct GlBackend::Impl {
         const int v = static_cast<int>(m);
         if (v == cull) return;
         cull = v;
-        if (m == CullMode::Back)
-            glEnable(GL_CULL_FACE);
-        else
+        if (m == CullMode::Off) {
             glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(m == CullMode::Back ? GL_BACK : GL_FRONT);
+        }
     }
     void SetDepthWrite(bool on) {
         if (static_cast<int>(on) == depthWrite) return;

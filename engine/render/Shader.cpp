@@ -103,6 +103,25 @@ void main() {
 }
 )";
 
+const char* const kOutlineVertex = R"(
+uniform float _Outline;
+out vec4 v_Color;
+void main() {
+    vec3 n = normalize(WorldNormal(a_Normal));
+    v_Color = i_Tint;
+    gl_Position = u_ViewProj * vec4(WorldPosition(a_Position) + n * _Outline, 1.0);
+}
+)";
+
+const char* const kOutlineFragment = R"(
+in vec4 v_Color;
+uniform vec4 _OutlineColor;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    o_Color = _OutlineColor * v_Color;
+}
+)";
+
 ShaderProperty Color(std::string name, Rgba c) {
     ShaderProperty p;
     p.type = ShaderProperty::Type::Color;
@@ -168,8 +187,19 @@ const std::shared_ptr<const Shader>& Shader::Additive() {
     return s;
 }
 
+const std::shared_ptr<const Shader>& Shader::Outline() {
+    static const auto s = [] {
+        auto o = std::const_pointer_cast<Shader>(Make("Outline", kOutlineVertex, kOutlineFragment, BlendMode::Opaque,
+                                                      {Color("_Color", Rgba::White()), Color("_OutlineColor", Rgba::Hex(0x1a1a2a)),
+                                                       Float("_Outline", 0.01f)}));
+        o->cull = CullMode::Front;
+        return std::shared_ptr<const Shader>(o);
+    }();
+    return s;
+}
+
 std::shared_ptr<const Shader> Shader::Find(std::string_view name) {
-    for (const auto* s : {&Toon(), &Unlit(), &Transparent(), &Additive()})
+    for (const auto* s : {&Toon(), &Unlit(), &Transparent(), &Additive(), &Outline()})
         if ((*s)->name == name) return *s;
     return nullptr;
 }

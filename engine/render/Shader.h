@@ -13,6 +13,9 @@
 //   "Unlit"       "_Color" x "_MainTex" x vertex colour, no lighting.
 //   "Transparent" as Unlit, alpha-blended, no depth writes, both faces (text, sprites, particles).
 //   "Additive"    as Transparent, added to what is behind (glows).
+//   "Outline"     the cartoon outline: the mesh's back faces pushed out along the normals by
+//                 "_Outline" world units, in "_OutlineColor". Give it to a renderer as a second
+//                 material after its toon one (Renderer::SetSharedMaterials).
 // Every shader also multiplies by the renderer's per-instance tint (sprite colour, particle colour).
 // "_Color" reaches the shader inside that per-instance tint, not as a uniform, so materials that
 // differ only in "_Color" (a price tag's own copy, a recoloured theme material) still share draws;
@@ -27,7 +30,7 @@
 namespace eng {
 
 enum class BlendMode { Opaque, Alpha, Additive };
-enum class CullMode { Back, Off };
+enum class CullMode { Back, Front, Off };
 
 // Render queues: opaque things first (front to back), then transparent ones (back to front).
 inline constexpr int kQueueOpaque = 2000;
@@ -58,6 +61,7 @@ public:
     static const std::shared_ptr<const Shader>& Unlit();
     static const std::shared_ptr<const Shader>& Transparent();
     static const std::shared_ptr<const Shader>& Additive();
+    static const std::shared_ptr<const Shader>& Outline();
     // A built-in shader by name, or null.
     static std::shared_ptr<const Shader> Find(std::string_view name);
 };

@@ -131,6 +131,19 @@ TEST_F(GlRenderTest, ToonShadingGivesHardBandsFromShadowToHighlight) {
     }
 }
 
+TEST_F(GlRenderTest, OutlineMaterialRingsTheBody) {
+    auto body = eng::Material::Unlit(Rgba(0, 1, 0));
+    auto outline = std::make_shared<eng::Material>(eng::Shader::Outline());
+    outline->SetColor("_OutlineColor", Rgba(1, 0, 1));
+    outline->SetFloat("_Outline", 0.1f);
+    eng::GameObject& g = Add(eng::shapes::Sphere(1.0f, 16, 32), body, {0, 0, 0});
+    g.GetComponent<eng::MeshRenderer>()->SetSharedMaterials({body, outline});
+    const auto px = Render();
+    EXPECT_EQ(AtWorld(px, {0, 0, -1}), (Pixel{0, 255, 0}));
+    EXPECT_EQ(AtWorld(px, {1.05f, 0, 0}), (Pixel{255, 0, 255}));  // just outside the body
+    EXPECT_EQ(AtWorld(px, {1.25f, 0, 0}), (Pixel{0, 0, 0}));      // beyond the outline
+}
+
 TEST_F(GlRenderTest, RecolouringASharedMaterialRecoloursEveryUserButNotOwnCopies) {
     auto shared = eng::Material::Unlit(Rgba(1, 0, 0));
     eng::GameObject& a = Add(eng::shapes::Box({1, 1, 1}), shared, {-1.2f, 0, 0});
