@@ -9,7 +9,7 @@
 namespace content {
 
 TrackAssets BuildTrackAssets(eng::Scene& scene, const TrackContent& content) {
-    NameLayers(scene.System<eng::PhysicsWorld>().layers());
+    SetUpLayers(scene.System<eng::PhysicsWorld>().layers());
     TrackAssets a;
     a.materials = TrackMaterials::Make();
     TrackTemplates t(scene, content, a.materials);

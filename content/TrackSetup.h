@@ -25,7 +25,7 @@ struct TrackAssets {
     std::vector<eng::Handle<eng::GameObject>> linear, curve, pyramid, perfect;
 };
 
-// Builds the templates (items, stands, switchers, room, finish) and names the physics layers.
+// Builds the templates (items, stands, switchers, room, finish) and sets the physics layers up.
 TrackAssets BuildTrackAssets(eng::Scene& scene, const TrackContent& content);
 
 // The level table's records and stand templates. Call before the object wakes.

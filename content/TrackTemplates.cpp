@@ -23,10 +23,17 @@ using eng::Rgba;
 using eng::Vec3;
 namespace shapes = eng::shapes;
 
-void NameLayers(eng::Layers& layers) {
+void SetUpLayers(eng::Layers& layers) {
     layers.SetName(kLayerActive, "Active");
     layers.SetName(kLayerMarker, "Marker");
     layers.SetName(kLayerItem, "Item");
+    layers.SetName(kLayerHand, "Hand");
+    for (int l = 0; l < eng::Layers::kCount; ++l) {
+        layers.SetCollision(kLayerMarker, l, l == kLayerHand);
+        layers.SetCollision(kLayerItem, l,
+                            l == eng::Layers::kDefault || l == kLayerActive || l == kLayerItem || l == kLayerHand);
+        layers.SetCollision(kLayerHand, l, l == kLayerMarker || l == kLayerItem || l == kLayerActive);
+    }
 }
 
 TrackMaterials TrackMaterials::Make() {

@@ -9,11 +9,12 @@
 // with their origin on a shelf top, 0.1 below the hand height they serve; price tags at the front
 // edge of each row's start, facing -z (the oncoming hand and camera).
 //
-// Layers (see NameLayers): track markers the hand's camera meets ("Respawn", "Room", "Finish"
-// volumes) and the stands' "Zone" volumes are on "Marker"; the curved shelves that items settle on
-// are on "Active"; shop items are on "Item"; obstacles start on "TransparentFX" (the hazard makes
-// them "Active" when it wakes, after the fill has settled its items); everything solid is on
-// "Default", the floor included (tagged "Finish" for the falling items).
+// Layers (see SetUpLayers): track markers the hand's camera meets ("Respawn", "Room", "Finish"
+// volumes), the stands' "Zone" volumes and the switchers are on "Marker"; the curved shelves that
+// items settle on are on "Active"; shop items are on "Item"; obstacles start on "TransparentFX"
+// (the hazard makes them "Active" when it wakes, after the fill has settled its items); everything
+// solid is on "Default", the floor included (tagged "Finish" for the falling items). The hand rig's
+// triggers (hand and camera) belong on "Hand".
 #include <map>
 #include <memory>
 #include <string>
@@ -30,9 +31,14 @@ namespace content {
 inline constexpr int kLayerActive = 8;
 inline constexpr int kLayerMarker = 9;
 inline constexpr int kLayerItem = 10;
+inline constexpr int kLayerHand = 11;
 
-// Names the game's physics layers ("Active", "Marker", "Item").
-void NameLayers(eng::Layers& layers);
+// Names the game's physics layers ("Active", "Marker", "Item", "Hand") and sets which meet:
+//   Hand   meets Marker, Item and Active (items, zones, markers, active obstacles), never the floor;
+//   Item   meets Default, Active, Item and Hand (shelves, the floor, each other), not the markers
+//          or the sleeping obstacles, so thousands of resting items make no standing pairs;
+//   Marker meets only Hand.
+void SetUpLayers(eng::Layers& layers);
 
 // The shared materials of the track: the colour themes recolour the first eleven.
 struct TrackMaterials {
