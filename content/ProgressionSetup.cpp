@@ -3,6 +3,7 @@
 #include "content/ModelIcon.h"
 #include "content/PatternArt.h"
 #include "engine/scene/GameObject.h"
+#include "game/track/DropItem.h"
 
 namespace content {
 
@@ -24,8 +25,8 @@ const eng::GameObject* FindTemplate(const TrackAssets& track, const std::string&
     return nullptr;
 }
 
-// A reward item's picture: the model seen from the front and a little above, as on the shelf.
-eng::TexturePtr RewardPicture(const eng::GameObject& item) {
+// An item's picture: the model seen from the front and a little above, as on the shelf.
+eng::TexturePtr ItemPicture(const eng::GameObject& item) {
     IconView view;
     view.direction = glm::normalize(eng::Vec3(0.35f, -0.45f, 1.0f));
     view.light = {-0.5f, 0.9f, -0.6f};
@@ -57,13 +58,19 @@ std::shared_ptr<game::ColorData> MakeTheme(const ThemeDef& def) {
 ProgressionAssets BuildProgressionAssets(eng::Scene& scene, const ProgressionContent& content, const TrackAssets& track) {
     ProgressionAssets out;
     for (const ThemeDef& t : content.themes) out.themes.push_back(MakeTheme(t));
+    // The quest displays show the quest items and rewards by their icons: draw those not authored.
+    if (track.itemsDB)
+        for (const auto& h : track.itemsDB->itemsQuest)
+            if (eng::GameObject* item = h.get())
+                if (auto* d = item->GetComponent<game::DropItem>(); d && !d->icon) d->icon = PictureSprite(ItemPicture(*item));
     for (const QuestDef& def : content.quests) {
         auto q = std::make_shared<game::Quest>();
         q->ID = def.ID;
         q->rewardItemID = def.reward;
         for (const QuestWant& w : def.wants) q->collectItems.push_back({w.item, w.count, nullptr});
         if (const eng::GameObject* reward = FindTemplate(track, def.reward)) {
-            const eng::TexturePtr picture = RewardPicture(*reward);
+            const auto* d = reward->GetComponent<game::DropItem>();
+            const eng::TexturePtr picture = d && d->icon ? d->icon->texture() : ItemPicture(*reward);
             q->spIcon = PictureSprite(picture);
             q->spSilhouette = PictureSprite(Silhouette(*picture, kSilhouetteColour));
         }

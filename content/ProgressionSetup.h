@@ -23,8 +23,10 @@ struct ProgressionAssets {
     std::vector<std::shared_ptr<const game::ColorData>> themes;
 };
 
-// Builds every quest, skin and theme of `content`. Quest pictures need the reward items' templates
-// (`track`); skin models are templates of `scene`.
+// Builds every quest, skin and theme of `content`. Quest pictures are the reward items' icons; every
+// item of the quest assortment (`track`) without an authored icon gets one drawn from its model, for
+// the quest displays (so call this before the quest controller wakes: it copies the icons). Skin
+// models are templates of `scene`.
 ProgressionAssets BuildProgressionAssets(eng::Scene& scene, const ProgressionContent& content, const TrackAssets& track);
 
 // One theme: its surfaces' colours and the floor's and curved stands' textures.
