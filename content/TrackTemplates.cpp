@@ -58,12 +58,10 @@ TrackMaterials TrackMaterials::Make() {
 }
 
 TrackTemplates::TrackTemplates(eng::Scene& scene, const TrackContent& content, const TrackMaterials& materials)
-    : scene_(scene), content_(content), mats_(materials), unitBox_(shapes::Box(Vec3(1.0f)).vertices.empty()
-                                                                        ? nullptr
-                                                                        : shapes::CompoundBuilder()
-                                                                              .Add(shapes::Box(Vec3(1.0f)), Vec3(0.0f),
-                                                                                   Rgba::White())
-                                                                              .Build("UnitBox")) {}
+    : scene_(scene),
+      content_(content),
+      mats_(materials),
+      unitBox_(shapes::CompoundBuilder().Add(shapes::Box(Vec3(1.0f)), Vec3(0.0f), Rgba::White()).Build("UnitBox")) {}
 
 // ---- items --------------------------------------------------------------------------------------
 
@@ -232,8 +230,8 @@ void TrackTemplates::AddRowContainer(GameObject& items, const Vec3& at, float le
     tm.SetAnchor(eng::TextAnchor::MiddleCenter);
     text.transform().SetLocalPosition({0.0f, 0.0f, -0.002f});
     GameObject& back = tag.CreateChild("sprite");
-    static const eng::SpritePtr plate = eng::Sprite::Create(eng::Texture::White(), 1.0f);
-    back.AddComponent<eng::SpriteRenderer>(plate);
+    if (!plate_) plate_ = eng::Sprite::Create(eng::Texture::White(), 1.0f);
+    back.AddComponent<eng::SpriteRenderer>(plate_);
     back.transform().SetLocalScale({0.13f, 0.065f, 1.0f});
     tag.SetActive(false);
     c.transPrice = &tag.transform();
@@ -248,9 +246,8 @@ void TrackTemplates::AddObstacle(GameObject& root, const Vec3& at) {
         const float x = (i % 2 ? 0.04f : -0.04f), z = (i / 2 ? 0.04f : -0.04f);
         spikes.Add(shapes::Cone(0.035f, 0.14f, 8), {x, 0.13f, z}, Rgba::White());
     }
-    static eng::MeshPtr mesh;
-    if (!mesh) mesh = spikes.Build("Obstacle");
-    o.CreateChild("look").AddComponent<eng::MeshRenderer>(mesh, mats_.matObstacle);
+    if (!obstacle_) obstacle_ = spikes.Build("Obstacle");
+    o.CreateChild("look").AddComponent<eng::MeshRenderer>(obstacle_, mats_.matObstacle);
     GameObject& coll = AddTrigger(o, "collider", "Obstacle", {0.0f, 0.1f, 0.0f}, {0.18f, 0.2f, 0.18f},
                                   eng::Layers::kTransparentFX);
     (void)coll;

@@ -23,6 +23,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -91,6 +92,8 @@ private:
     std::map<std::string, eng::GameObject*> items_;
     std::map<std::string, eng::MeshPtr> meshes_;
     eng::MeshPtr unitBox_;
+    eng::MeshPtr obstacle_;
+    eng::SpritePtr plate_;  // the price tags' backing
 };
 
 }  // namespace content
