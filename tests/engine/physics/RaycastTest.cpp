@@ -187,6 +187,11 @@ TEST_F(RaycastTest, APartOfACompoundBodyIsReportedAsItsOwnCollider) {
     ASSERT_TRUE(world.Raycast(Vec3(-5, 10, 0), kDown, 100.0f, Layers::Bit(Layers::kDefault), hit));
     EXPECT_EQ(hit.collider.get(), &base) << "each part keeps its own layer for queries";
     EXPECT_NEAR(hit.point.y, 0.7f, 1e-3f);
+
+    neck.transform().SetLocalPosition(Vec3(0, 0.6f, 0));  // a part moved within its body
+    ASSERT_TRUE(world.Raycast(Vec3(-5, 10, 0), kDown, 100.0f, Layers::kAllLayers, hit));
+    EXPECT_EQ(hit.collider.get(), &neckShape);
+    EXPECT_NEAR(hit.point.y, 1.2f, 1e-3f);
 }
 
 TEST(LayersTest, DefaultsNamesMasksAndMatrix) {

@@ -54,6 +54,20 @@ TEST_F(PhysicsTest, KinematicBodiesIgnoreForcesAndFollowTheirTransforms) {
     EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, AMovingKinematicBodyCarriesASleepingBodyRestingOnIt) {
+    GameObject& lift = BodyBox("lift", Vec3(0, 0, 0), Vec3(2, 0.2f, 2), true);
+    GameObject& crate = BodyBox("crate", Vec3(0, 0.35f, 0), Vec3(0.5f), false);
+    auto& crateBody = *crate.GetComponent<RigidBody>();
+    Frames(200);
+    ASSERT_TRUE(crateBody.IsSleeping());
+    const float rest = crate.transform().position().y;
+    for (int i = 0; i < 60; ++i) {  // up 1 unit in a second
+        lift.transform().SetPosition(lift.transform().position() + Vec3(0, 1.0f / 60.0f, 0));
+        scene.Frame();
+    }
+    EXPECT_NEAR(crate.transform().position().y, rest + 1.0f, 0.03f);
+}
+
 TEST_F(PhysicsTest, DynamicBodiesWriteTheirPoseBackAndCanBePlacedByTheirTransform) {
     StaticBox("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
     GameObject& parent = scene.CreateObject("content");
