@@ -1,6 +1,10 @@
 #pragma once
-// Monetization_System: the ad service's side of the game: the banner, and the rewarded video's two
-// outcomes as events (reward granted, reward failed).
+// Monetization_System: the ad service's side of the game: the banner, the rewarded video with its two
+// outcomes as events (reward granted, reward failed), and the interstitial pacing check.
+//
+// No ad service is connected yet: no rewarded video is ever ready, so Show_RewardVideo shows nothing
+// (the second-chance offer then ends on its timer or on "skip"), and Check_Inter shows nothing. Both
+// count their calls. The service's callbacks below are how a connected service reports back.
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
@@ -17,6 +21,8 @@ public:
     RewardEvent OnRewardFail;
     bool bannerLoaded = false;  // the service reported a loaded banner at least once; never cleared
     int bannerRequests = 0;     // banners created
+    int rewardVideoRequests = 0;  // Show_RewardVideo calls
+    int interChecks = 0;          // Check_Inter calls
 
     void Awake() override { instance = this; }
     void OnDestroy() override {
@@ -25,6 +31,11 @@ public:
 
     bool IsBannerLoaded() const { return bannerLoaded; }
     void Show_Banner() { ++bannerRequests; }
+    // Shows the rewarded video when one is ready; raises nothing by itself (the outcome arrives
+    // later through OnRewardedVideoReceivedReward / OnRewardedVideoClosedWithoutReward).
+    void Show_RewardVideo() { ++rewardVideoRequests; }
+    // The interstitial pacing check after a level (force: ignore the pacing).
+    void Check_Inter(bool /*force*/) { ++interChecks; }
     // The service's callbacks.
     void OnAdLoadedEvent() { bannerLoaded = true; }
     void OnRewardedVideoReceivedReward() { OnReward.Raise(); }

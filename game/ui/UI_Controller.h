@@ -1,20 +1,38 @@
 #pragma once
-// UI_Controller: the screens and the in-run display. It listens to the run controller's events and
-// keeps what the screens show (progress, money, level, lives pop-up, the screen in front), and it
-// decides between the second-chance offer and the fail screen.
+// UI_Controller: the screens and the in-run display. Every press of a command button goes through
+// BtnClick; the transitions between the menu, the run and the result screens set the panels they
+// need (the screen in front is what the panels show; `screen` mirrors it for readers); the in-run
+// display follows the run controller's events.
 //
-// Creation subscribes to the run controller, the active quest and the ad service, so GameManager,
-// QuestManager (with its active quest) and Monetization_System must be created before it; the first
-// frame sets the first level up under the menu (GameManager::Start must have run by then).
+// Start-up: creation (Awake) binds the twelve command buttons and subscribes to the run
+// controller, the active quest and the ad service, so GameManager, QuestManager (with its active
+// quest) and Monetization_System must be created before it, and every authored field below must be
+// set before it wakes (add it to an inactive object, author, activate). The first frame (Start)
+// sets the first level up under the menu; GameManager::Start must have run by then (create
+// GameManager first).
+//
+// Authored panels may be missing (a scene without an interface, the tests of other subsystems):
+// every operation then leaves out what it would do to them. Operations of screens that are not
+// built yet (skins, collections, settings, socials, the quest-reward pop-up's art) are left out of
+// the command table until they exist (see BtnClick).
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/DelayedCall.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PanelGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/progression/Quest.h"
 #include "game/ui/UISkin.h"
 
@@ -22,6 +40,8 @@ namespace game {
 
 // What to do when the quest-reward pop-up closes (no arguments, no result).
 using RewardDel = std::function<void()>;
+// The screen now in front, by name.
+using ScreenDel = eng::Event<const std::string&>;
 
 class UI_Controller : public eng::Component {
 public:
@@ -29,10 +49,73 @@ public:
 
     // The screen in front.
     enum class Screen { Menu, Game, Finish, Fail, SecondChance, QuestReward };
+    // "menu", "game", "finish", "fail", "secondChance", "questReward".
+    static const char* ScreenName(Screen s);
 
-    std::vector<eng::Handle<UISkin>> uiSkins;       // authored cells of the skins screen
-    eng::Handle<eng::Transform> trQuestBar;         // authored: the world point under the quest bar
+    // The praise words of the finish screen, one picked at random each time it shows.
+    static constexpr const char* kPraiseWords[] = {"FANTASTIC", "GOOD", "NICE"};
+
+    // ---- authored: the main canvas (menu and result screens) ----
+    eng::Handle<eng::Image> imgFadeScreen;  // full-screen flash; takes no touches
+    eng::Handle<eng::Canvas> canvasMain;
+    eng::Handle<eng::PanelGroup> cgButtons;  // start, replay and next, and the side buttons
+    eng::Handle<eng::PanelGroup> cgFail;
+    eng::Handle<eng::PanelGroup> cgFinish;
+    eng::Handle<eng::PanelGroup> cgTutor;       // the swipe tutorial; a child "hand" with a rectangle
+    eng::Handle<eng::PanelGroup> cgQuestPopup;  // the quest pop-up of the menu
+    eng::Handle<eng::Button> btnStart;          // "start"
+    eng::Handle<eng::Button> btnReplay;         // "replay"; its first child pulses on the fail screen
+    eng::Handle<eng::Button> btnNext;           // "next"; its first child pulses on the finish screen
+    eng::Handle<eng::Button> btnVibro;          // "vibro"
+    eng::Handle<eng::Button> btnSettings;       // "settings" (side button)
+    eng::Handle<eng::Button> btnSocials;        // "socials" (side button)
+    eng::Handle<eng::Button> btnSkins;          // "skins" (side button)
+    eng::Handle<eng::Button> btnCollections;    // "collect" (side button)
+    eng::Handle<eng::RectTransform> rectQuestPopup;  // slid to x 0 (in) or 600 (out)
+    eng::Handle<eng::Image> imgVibro;
+    eng::SpritePtr spVibroEnabled;
+    eng::SpritePtr spVibroDisabled;
+
+    // ---- authored: the in-run canvas ----
+    eng::Handle<eng::Canvas> canvasInGame;  // held for the scene
+    eng::Handle<eng::PanelGroup> cgProgress;
+    eng::Handle<eng::PanelGroup> cgLife;
+    eng::Handle<eng::PanelGroup> cgMoney;
+    eng::Handle<eng::PanelGroup> cgQuestBar;
+    eng::Handle<eng::PanelGroup> cgSecondChance;
+    eng::Handle<eng::Button> btnSecondChance;  // "secondChance"
+    eng::Handle<eng::Button> btnSkip;          // "skip"
+    // The progress bar's fill: width progress x 2600 (2800 at a finish), height 60, in its own
+    // units (the scene scales and clips the bar to fit).
+    eng::Handle<eng::RectTransform> rectProgress;
+    // One image per life, at least as many as the most lives of any level; each sits at anchored
+    // position (0, 0) of its own slot, and the first ones are lost first.
+    std::vector<eng::Handle<eng::Image>> imgLivesArray;
+    eng::Handle<eng::Image> imgTimer;  // the second-chance timer, drawn by its fill amount
+    eng::Rgba colorMoneyMax = eng::Rgba::White();
+    eng::Rgba colorMoneyCurrent = eng::Rgba::White();
+    eng::Rgba colorMoneyLess_Fail = eng::Rgba::White();
+    eng::Rgba colorMoneyMore_Fail = eng::Rgba::White();
+    eng::Handle<eng::Text> txtMoneyMax;      // "/" and the budget
+    eng::Handle<eng::Text> txtMoneyCurrent;  // the money spent
+    eng::Handle<eng::Text> txtMoneyCurrent_Fail;
+    eng::Handle<eng::Text> txtMoneyMax_Fail;
+    eng::Handle<eng::Text> txtMoneyFinish;
+    eng::Handle<eng::Text> txtFinishWord;
+    eng::Handle<eng::Text> txtLevel;
+
+    // ---- authored: the pop-up canvas ----
+    eng::Handle<eng::Button> btnCloseZonePopUp;  // "closeZonePP"
+    eng::Handle<eng::Button> btnCloseReward;     // "closeReward"
+    std::vector<eng::Handle<UISkin>> uiSkins;    // cells of the skins screen
+    eng::Handle<eng::Transform> trQuestBar;      // the world point under the quest bar
+
     RewardDel RewardComplete;
+
+    // Raised with ScreenName(screen) each time a screen is brought to the front (after its panels
+    // are set), also when the same screen is shown again (the second-chance offer after a video
+    // closed without its reward). Not raised for the menu the game launches into.
+    ScreenDel OnScreenChange;
 
     // What the display shows.
     Screen screen = Screen::Menu;
@@ -51,29 +134,81 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // HUD.
-    void UpdateProgress(float _percent);
-    void UpdateMoney(int _money);
-    void UpdateLevel(int _level);
-    void UpdateLifePP(int _life, int _lifeMax);
-    void FillProgress();
-    void InitQuest();
-    void QuestBarUpdate(const CollectItem& item, bool complete);
-    // The world point a collected quest item flies to.
-    eng::Vec3 GetQuestBarWorldPos(const eng::SpritePtr& _sprite) const;
+    // The command dispatcher: every command button's press comes here with its fixed command. Exact,
+    // case-sensitive commands; any other text does nothing.
+    void BtnClick(const std::string& str);
 
-    // Screens.
+    // Where the command button with that command is, as a finger would find it: the centre of its
+    // rectangle in screen pixels (y upwards), when it is shown, can be seen (the panel groups above
+    // it are not faded out entirely), is pressable now and is not covered by another touch target
+    // at that point. Nothing otherwise, and for a command no button has.
+    std::optional<eng::Vec2> CommandButtonScreenPosition(const std::string& command) const;
+
+    // ---- screens ----
     void MainToGame();
     void GameToFinish();
     // The second-chance offer when progress is at least 0.5 and no continue was used; else the fail screen.
     void GameToFail();
+    void Next();
+    void Replay();
+    void Continue();
+    void FadeScreen();
+    void ShowButtons(bool _left);
+    void HideButtons();
+    void ShowQuestPopUp();
+    void HideQuestPopUp();
+
+    // ---- result screens ----
+    void ShowFinish();
+    void HideFinish();
+    void ShowFail();
+    void HideFail();
+    // The offer with its 4 s timer; when the timer runs out: HideSecondChance, then ShowFail.
+    void ShowSecondChance();
+    // Stops the timer (its end then shows nothing) and hides the offer.
+    void HideSecondChance();
     void ShowQuestReward();
     void HideQuestReward();
-    void Continue();
+
+    // ---- in-run display ----
+    void UpdateProgress(float _percent);
+    void FillProgress();
+    void ShowProgress();
+    void HideProgress();
+    void UpdateMoney(int _money);
+    void ShowMoney();
+    void HideMoney();
+    void UpdateLevel(int _level);
+    // The lives pop-up: the lives held before this loss, one of them flying off. A report with no
+    // life left (_life 0) has nothing to send off: the pop-up is faded out instead.
+    void UpdateLifePP(int _life, int _lifeMax);
+    void HideLifePopUp();
+    void InitQuest();
+    void QuestBarUpdate(const CollectItem& item, bool complete);
+    // The world point a collected quest item flies to.
+    eng::Vec3 GetQuestBarWorldPos(const eng::SpritePtr& _sprite) const;
+    void ShowQuestBar();
+    void HideQuestBar();
+
+    // ---- settings and tutorial ----
+    void SwitchVibro();
+    // The swipe tutorial over the first runs of level 1 (cgTutor and its "hand"), 5.5 s long.
+    void ShowTutor();
 
     UISkin* GetUISkin(const std::string& _ID) const;
     void SetNotifySkins(bool b);
     void SetNotifyCollect(bool b);
+
+private:
+    void SetScreen(Screen s);
+    // With every quest completed, the quest pop-up and the quest bar are taken out of the scene.
+    void DropQuestDisplaysWhenAllDone();
+    void HideMainCanvasLater();
+    void TutorStroke(float y);
+
+    // The offer's timeouts while no timer image is authored (the image's fill tween is the timer
+    // otherwise).
+    std::vector<eng::DelayedCallHandle> secondChanceTimeouts_;
 };
 
 }  // namespace game
