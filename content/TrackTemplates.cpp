@@ -226,13 +226,13 @@ void TrackTemplates::AddRowContainer(GameObject& items, const Vec3& at, float le
     tag.transform().SetLocalPosition({-0.27f, tagY, 0.02f});
     GameObject& text = tag.CreateChild("text");
     auto& tm = text.AddComponent<eng::TextMesh>("0");
-    tm.SetCharacterSize(0.045f);
+    tm.SetCharacterSize(0.065f);
     tm.SetAnchor(eng::TextAnchor::MiddleCenter);
     text.transform().SetLocalPosition({0.0f, 0.0f, -0.002f});
     GameObject& back = tag.CreateChild("sprite");
     if (!plate_) plate_ = eng::Sprite::Create(eng::Texture::White(), 1.0f);
     back.AddComponent<eng::SpriteRenderer>(plate_);
-    back.transform().SetLocalScale({0.13f, 0.065f, 1.0f});
+    back.transform().SetLocalScale({0.18f, 0.09f, 1.0f});
     tag.SetActive(false);
     c.transPrice = &tag.transform();
 }
