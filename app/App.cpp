@@ -6,33 +6,59 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/Bot.h"
 #include "app/DemoScene.h"
 #include "app/Display.h"
-#include "engine/platform/InputSystem.h"
-
+#include "app/EventLog.h"
+#include "app/InputScript.h"
+#include "app/RunRecorder.h"
+#include "content/GameScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputSystem.h"
+#include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/AnalyticsService.h"
+#include "game/run/SavedState.h"
 
 namespace app {
 
 struct App::State {
+    // Declared in the order they must outlive each other: services first, the scene last.
+    std::unique_ptr<eng::SqlitePreferenceStore> store;
+    std::unique_ptr<eng::JsonLinesAnalyticsService> analytics;
+    std::unique_ptr<EventLog> events;
     std::unique_ptr<Display> display;  // windowed runs and screenshots; outlives the scene
+    std::unique_ptr<InputPlayer> input;
+    std::unique_ptr<Bot> bot;
+    std::unique_ptr<RunRecorder> recorder;
     std::unique_ptr<eng::Scene> scene;
-    long long frameLimit = -1;  // frames to run, or -1 for no bound
+    std::unique_ptr<content::GameSceneAssets> assets;
+    long long frameLimit = -1;       // frames to run, or -1 for no bound
     long long screenshotFrame = -1;  // the frame to save, or -1
 };
 
 App::App(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
-App::~App() = default;
+
+App::~App() {
+    // The scene goes before the store and the services its controllers use.
+    if (state_) {
+        state_->recorder.reset();
+        state_->scene.reset();
+        game::SavedState::Bind(nullptr);
+    }
+}
 
 double App::gameSeconds() const {
-    return state_->scene ? static_cast<double>(state_->scene->frameCount()) * static_cast<double>(eng::Time::kFixedStep) : 0.0;
+    return state_->scene ? static_cast<double>(state_->scene->frameCount()) * static_cast<double>(eng::Time::kFixedStep)
+                         : 0.0;
 }
 
 bool App::Start() {
     eng::log::SetLevel(options_.logLevel);
+    State& s = *state_;
 
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
@@ -48,41 +74,89 @@ bool App::Start() {
     eng::Random::Global().Seed(seed);
     spdlog::info("seed {} (pass --seed {} to replay this run)", seed, seed);
 
-    eng::Time::Reset();
-    state_->scene = std::make_unique<eng::Scene>();
-    state_->scene->System<eng::InputSystem>();
-    if (!options_.headless || options_.screenshot) {
-        DisplayOptions display;
-        display.capture = options_.screenshot.has_value();
+    if (options_.events) {
         std::string error;
-        state_->display = Display::Open(display, &error);
-        if (!state_->display || !state_->display->Attach(*state_->scene, &error)) {
+        s.events = EventLog::Open(*options_.events, &error);
+        if (!s.events) {
             std::cerr << "plinkora: " << error << "\n";
             exitCode_ = 1;
             return false;
         }
     }
-    BuildDemoScene(*state_->scene);  // until the game's own scene exists
+    ParsedScript script;
+    if (options_.script) {
+        script = LoadScript(*options_.script);
+        if (!script.error.empty()) {
+            std::cerr << "plinkora: " << script.error << "\n";
+            exitCode_ = 2;
+            return false;
+        }
+    }
+
+    const std::filesystem::path dataDir(options_.dataDir);
+    s.store = eng::SqlitePreferenceStore::Open(dataDir / eng::SqlitePreferenceStore::kFileName);
+    game::SavedState::Bind(s.store.get());
+    s.analytics = std::make_unique<eng::JsonLinesAnalyticsService>((dataDir / "analytics.jsonl").string());
+
+    eng::Time::Reset();
+    eng::Input::Reset();  // a new run (several can run in one process: the scenario tests)
+    s.scene = std::make_unique<eng::Scene>();
+    s.scene->System<eng::InputSystem>();
+    if (!options_.headless || options_.screenshot) {
+        DisplayOptions display;
+        display.capture = options_.screenshot.has_value();
+        std::string error;
+        s.display = Display::Open(display, &error);
+        if (!s.display || !s.display->Attach(*s.scene, &error)) {
+            std::cerr << "plinkora: " << error << "\n";
+            exitCode_ = 1;
+            return false;
+        }
+    }
+
+    if (options_.demo) {
+        BuildDemoScene(*s.scene);
+    } else {
+        // Everything that watches the game subscribes before the scene's first frame.
+        s.recorder = std::make_unique<RunRecorder>(s.events.get());
+        s.recorder->WatchServices(*s.store, *s.analytics);
+        content::GameServices services;
+        services.analytics = s.analytics.get();
+        s.assets = content::BuildGameScene(*s.scene, services);
+        s.recorder->WatchScene();
+    }
+
+    s.input = std::make_unique<InputPlayer>(&RunRecorder::LocateCommandButton);
+    s.input->AddAll(script.actions);
+    if (options_.bot) s.bot = std::make_unique<Bot>(*options_.bot, seed, *s.input, &RunRecorder::LocateCommandButton);
+
     if (options_.screenshot)
-        state_->screenshotFrame = std::llround(options_.screenshotAt / static_cast<double>(eng::Time::kFixedStep));
-    if (options_.seconds) state_->frameLimit = static_cast<long long>(*options_.seconds / static_cast<double>(eng::Time::kFixedStep) + 0.5);
+        s.screenshotFrame = std::llround(options_.screenshotAt / static_cast<double>(eng::Time::kFixedStep));
+    double seconds = options_.seconds.value_or(0.0);
+    if (!options_.seconds && options_.headless && !options_.levels) seconds = kDefaultHeadlessSeconds;
+    if (seconds > 0.0) s.frameLimit = static_cast<long long>(seconds / static_cast<double>(eng::Time::kFixedStep) + 0.5);
     return true;
 }
 
 bool App::Frame() {
-    eng::Scene& scene = *state_->scene;
-    if (state_->frameLimit >= 0 && scene.frameCount() >= state_->frameLimit) return false;
-    Display* display = state_->display.get();
+    State& s = *state_;
+    eng::Scene& scene = *s.scene;
+    if (s.frameLimit >= 0 && scene.frameCount() >= s.frameLimit) return false;
+    if (options_.levels && s.recorder && s.recorder->levelsPlayedOut() >= *options_.levels) return false;
+    Display* display = s.display.get();
     if (display && !display->PollEvents()) return false;
+    const double now = eng::Time::time();
+    if (s.bot) s.bot->Frame(now);
+    s.input->Feed(now);
     scene.Frame();
-    if (state_->screenshotFrame >= 0 && scene.frameCount() > state_->screenshotFrame) {
+    if (s.screenshotFrame >= 0 && scene.frameCount() > s.screenshotFrame) {
         std::string error;
         if (!display->Capture(*options_.screenshot, &error)) {
             std::cerr << "plinkora: " << error << "\n";
             exitCode_ = 1;
         } else {
-            spdlog::info("screenshot at {:.2f} s written to {}", gameSeconds() - static_cast<double>(eng::Time::kFixedStep),
-                         *options_.screenshot);
+            spdlog::info("screenshot at {:.2f} s written to {}",
+                         gameSeconds() - static_cast<double>(eng::Time::kFixedStep), *options_.screenshot);
         }
         return false;
     }
@@ -91,8 +165,18 @@ bool App::Frame() {
 }
 
 int App::Finish() {
+    State& s = *state_;
+    if (s.input)
+        for (const std::string& missed : s.input->missedButtons())
+            spdlog::warn("script: no pressable button for '{}'", missed);
+    if (s.recorder) {
+        s.recorder->EndRun();
+        for (const std::string& line : s.recorder->SummaryLines()) std::cout << line << "\n";
+    }
     spdlog::info("ran {:.2f} s of game time", gameSeconds());
-    state_->scene.reset();
+    s.recorder.reset();
+    s.scene.reset();
+    game::SavedState::Bind(nullptr);
     return exitCode_;
 }
 

@@ -47,6 +47,16 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    cli.add_option("--script", o.script, "Play timed input from this file (format in the README)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--bot", o.bot, "Let the bot play, at a skill from 0 (random swipes) to 1")
+        ->expected(0, 1)
+        ->default_str("1")
+        ->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--levels", o.levels, "Stop once this many levels have been played out")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--events", o.events, "Write the event log (one JSON object per line) to FILE, or - for stdout");
+    cli.add_flag("--demo", o.demo, "Show the renderer's demo shop instead of the game");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -15,7 +15,15 @@ struct Options {
     std::string logLevel = "info";
     std::optional<std::string> screenshot;  // render the game at screenshotAt into this PNG, then exit
     double screenshotAt = 0.0;              // game time of the screenshot, seconds
+    std::optional<std::string> script;      // timed input to play (see InputScript.h)
+    std::optional<float> bot;               // let the bot play, at this skill (0 random .. 1 careful)
+    std::optional<int> levels;              // stop once this many levels have been played out
+    std::optional<std::string> events;      // the event log: a file, or "-" for standard output
+    bool demo = false;                      // show the renderer's demo shop instead of the game
 };
+
+// Game seconds a headless run lasts when neither --seconds nor --levels bounds it.
+inline constexpr double kDefaultHeadlessSeconds = 300.0;
 
 // What parsing decided: run with the options, or exit now with a code (after --help, --version or
 // a bad option, with the message already printed).

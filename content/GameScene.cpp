@@ -43,11 +43,19 @@ const TrackContent& LoadedTrackContent() {
     return content;
 }
 
+const ProgressionContent& LoadedProgressionContent() {
+    static const ProgressionContent content = LoadProgressionContent(LoadedTrackContent());
+    return content;
+}
+
 std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameServices& services) {
     auto assets = std::make_unique<GameSceneAssets>();
     assets->track = LoadedTrackContent();
     assets->trackAssets = BuildTrackAssets(scene, assets->track);
     const TrackAssets& ta = assets->trackAssets;
+    assets->progression = LoadedProgressionContent();
+    assets->progressionAssets = BuildProgressionAssets(scene, assets->progression, ta);
+    const ProgressionAssets& pa = assets->progressionAssets;
 
     // The toon light: from high up, ahead and across the track.
     eng::GameObject& light = scene.CreateObject("Light");
@@ -63,7 +71,7 @@ std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameSer
         AuthorRunController(gm, assets->track, ta, container.transform());
     });
     MakeController<game::QuestManager>(scene, "QuestManager",
-                                       [&](game::QuestManager& qm) { qm.itemsDataBase = ta.itemsDB; });
+                                       [&](game::QuestManager& qm) { AuthorQuestManager(qm, pa, ta); });
     MakeController<game::SkinManager>(scene, "SkinManager", [&](game::SkinManager& sm) {
         auto skin = std::make_shared<game::Skin>();
         skin->ID = "SkinClassic";
@@ -72,7 +80,7 @@ std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameSer
         sm.skins = {skin};
     });
     MakeController<game::Color_Controller>(scene, "Color_Controller",
-                                           [&](game::Color_Controller& cc) { AuthorColours(cc, ta); });
+                                           [&](game::Color_Controller& cc) { AuthorColorController(cc, pa, ta.materials); });
     MakeController<game::Player>(scene, "Player");
     MakeController<game::EffectManager>(scene, "EffectManager",
                                         [&](game::EffectManager& fx) { AuthorEffects(fx, ta); });

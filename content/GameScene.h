@@ -13,6 +13,8 @@
 // The services are the app's: they must outlive the scene.
 #include <memory>
 
+#include "content/ProgressionContent.h"
+#include "content/ProgressionSetup.h"
 #include "content/TrackContent.h"
 #include "content/TrackSetup.h"
 
@@ -31,11 +33,14 @@ struct GameServices {
 struct GameSceneAssets {
     TrackContent track;
     TrackAssets trackAssets;
+    ProgressionContent progression;
+    ProgressionAssets progressionAssets;
 };
 
 // The authored content, loaded and checked once per process (a violation stops the game with the
 // file, the entry and the rule).
 const TrackContent& LoadedTrackContent();
+const ProgressionContent& LoadedProgressionContent();
 
 std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameServices& services);
 

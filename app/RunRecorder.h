@@ -1,0 +1,69 @@
+#pragma once
+// RunRecorder: watches a run for the event log and the end-of-run summary.
+//
+// Event log records (one JSON object per line, see EventLog.h), each with "t" and "event":
+//   setup / start / fail / finish / continue   the run controller's phases, with "level",
+//                                              "budget", "spent", "lives" and "livesMax"
+//   levelUp {"level"}, moneySpend {"spent"}, progress {"progress"}, lifeLost {"lives","livesMax"}
+//                                              the run controller's own events with their arguments
+//   analytics {"status","name"}                every progression report
+//   save {"key","value","committed"}           every saved-state write (value as written)
+//   screen {"screen"}                          the screen in front changed: "menu", "game",
+//                                              "finish", "fail", "secondChance", "questReward"
+// Summary: one line per level played (from its start to its finish or fail, or to the end of the run).
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/JsonLine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Tracked.h"
+
+namespace eng {
+class PreferenceStore;
+class AnalyticsService;
+}  // namespace eng
+
+namespace app {
+
+class EventLog;
+
+class RunRecorder : public eng::Tracked {
+public:
+    explicit RunRecorder(EventLog* log) : log_(log) {}
+
+    // Before the scene exists: the saved state and analytics.
+    void WatchServices(eng::PreferenceStore& store, eng::AnalyticsService& analytics);
+    // After the scene is built, before its first frame: the run controller and the screens.
+    void WatchScene();
+    // The run is over: a level still in play is summarised as unfinished.
+    void EndRun();
+
+    struct LevelPlayed {
+        int level = 0;
+        std::string outcome = "unfinished";  // "won", "lost" or "unfinished"
+        int spent = 0, budget = 0, lives = 0;
+        double startedAt = 0.0, endedAt = 0.0;
+        int continues = 0;
+    };
+    const std::vector<LevelPlayed>& levels() const { return levels_; }
+    // Levels that reached a finish or a fail not followed by a continue (yet).
+    int levelsPlayedOut() const;
+    std::vector<std::string> SummaryLines() const;
+
+    // Where the command button with this text is on screen now (centre, pixels, y upwards), or
+    // nothing when it is not visible and pressable: what scripts and the bot tap.
+    static std::optional<eng::Vec2> LocateCommandButton(const std::string& command);
+
+private:
+    void Phase(const char* phase);
+    void Write(const std::string& event, const std::function<void(eng::JsonLine&)>& fill);
+
+    EventLog* log_;
+    std::vector<LevelPlayed> levels_;
+    bool inLevel_ = false;
+};
+
+}  // namespace app
