@@ -20,9 +20,23 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(*r.options->seed, 42u);
 }
 
+TEST(Options, PlayOptions) {
+    const auto bare = Parse({"--headless", "--bot", "--levels", "3", "--events", "-"});
+    ASSERT_TRUE(bare.options);
+    ASSERT_TRUE(bare.options->bot);
+    EXPECT_FLOAT_EQ(*bare.options->bot, 1.0f);  // --bot alone plays at full skill
+    EXPECT_EQ(*bare.options->levels, 3);
+    EXPECT_EQ(*bare.options->events, "-");
+    const auto skilled = Parse({"--bot", "0.25"});
+    ASSERT_TRUE(skilled.options);
+    EXPECT_FLOAT_EQ(*skilled.options->bot, 0.25f);
+    EXPECT_FALSE(Parse({}).options->bot);
+}
+
 TEST(Options, BadInputExitsWithCodeTwo) {
     for (const auto& args : std::vector<std::vector<const char*>>{
-             {"--no-such-option"}, {"--seconds", "-3"}, {"--seconds", "abc"}, {"--seed", "x"}, {"stray"}}) {
+             {"--no-such-option"}, {"--seconds", "-3"}, {"--seconds", "abc"}, {"--seed", "x"}, {"stray"},
+             {"--bot", "1.5"}, {"--levels", "0"}, {"--script", "/no/such/script"}}) {
         const auto r = Parse(args);
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_EQ(r.exitCode, 2) << args[0];
