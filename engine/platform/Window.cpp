@@ -5,10 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 
@@ -28,11 +24,6 @@ const char* const kNoDisplay =
 
 Window::CreateResult Window::Create(const WindowOptions& o) {
     CreateResult result;
-#if defined(__SANITIZE_ADDRESS__)
-    // Mesa keeps a few small blocks of the video driver and GL context past their end (the same
-    // 240 bytes in every run); they are not ours to free, so they are not leak-checked.
-    __lsan::ScopedDisabler driverBlocks;
-#endif
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 #ifdef __linux__
     // Without a runtime folder no Wayland compositor can be reached, and libwayland would print an

@@ -13,6 +13,9 @@
 // - Vsync is asked for; whether the display really paces swaps is measured (Xvfb and the offscreen
 //   driver accept a swap interval and then do not wait). FramePacer tells the caller how long to wait
 //   when it must pace frames itself; the waiting is the caller's (the engine never sleeps).
+// - Leak checkers: Mesa keeps a few small blocks of its driver, its shader compiler and its
+//   rasteriser's first frame for good (about 350 bytes). Programs checked for leaks turn leak
+//   checking off while a window lives (the app's Display and the GL tests do).
 #include <memory>
 #include <string>
 

@@ -16,6 +16,10 @@
 #include "engine/render/Shapes.h"
 #include "engine/render/TextMesh.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using eng::Rgba;
@@ -34,6 +38,9 @@ int Byte(float v) { return static_cast<int>(std::lround(eng::Clamp01(v) * 255.0f
 class GlRenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();  // Mesa keeps blocks of its own while and after a context lives (Window.h)
+#endif
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         eng::WindowOptions o;
         o.width = kW;
@@ -48,6 +55,9 @@ protected:
     static void TearDownTestSuite() {
         delete window;
         window = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
     }
     void SetUp() override {
         if (!window) GTEST_SKIP() << "no GL window: " << *skipReason;
