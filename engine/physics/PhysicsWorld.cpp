@@ -27,13 +27,19 @@ namespace eng {
 namespace {
 
 constexpr int kStandaloneTag = 1;  // btCollisionObject user index: a Collider's own object
-constexpr int kBodyTag = 2;        // ... a dynamic RigidBody's compound
+constexpr int kBodyTag = 2;        // ... a dynamic RigidBody (its compound or its one shape)
 constexpr float kMaxRayDistance = 1e5f;
 // A solid contact lasts until the two shapes are this far apart. Bullet's box-box test reports
 // nothing the moment two boxes separate by a hair, which a resting box does now and then; without
 // this margin it would leave and land again every second or so.
 constexpr float kContactOffset = 0.01f;
 constexpr int kSolverIterations = 6;
+// Bullet's broadphase tree degrades when objects arrive in order along the track (as the builder
+// places them): moving objects then walk deep branches, and a step's cost grew with every item on
+// the track. After this many additions, once they have settled into the tree of resting objects
+// (Bullet moves them there two steps after they stop), the tree is rebuilt balanced.
+constexpr std::size_t kRebalanceAfterAdds = 64;
+constexpr std::uint64_t kRebalanceDelaySteps = 3;
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -432,6 +438,11 @@ void RelativePose(const Collider& c, const GameObject& bodyObject, Vec3& positio
 
 void PhysicsWorld::Synced(const Collider& c) { colliders_[c.slot_].version = c.gameObject().transform().version(); }
 
+void PhysicsWorld::NoteAdded() {
+    ++addedSinceRebalance_;
+    lastAddStep_ = stepIndex_;
+}
+
 void PhysicsWorld::Wake(Collider& c) {
     c.object_->activate(true);
     if (c.wokenStamp_ != stepIndex_) {
@@ -469,6 +480,7 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     o.setInterpolationLinearVelocity(btVector3(0, 0, 0));
     o.setInterpolationAngularVelocity(btVector3(0, 0, 0));
     impl_->world.addRigidBody(&o, 1, -1);  // pairing is decided by MayPair, not by groups
+    NoteAdded();
     Wake(c);
 }
 
@@ -625,6 +637,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     body.clearForces();
     b.appliedLayer_ = go.layer();
     impl_->world.addRigidBody(&body, 1, -1);
+    NoteAdded();
     if (!b.useGravity_) body.setGravity(btVector3(0, 0, 0));
     body.setLinearVelocity(ToBt(b.velocity_));
     body.setAngularVelocity(ToBt(b.angularVelocity_));
@@ -757,6 +770,10 @@ void PhysicsWorld::Step() {
         const btCollisionObject* a = BulletObjectOf(*p.lo);
         const btCollisionObject* b = BulletObjectOf(*p.hi);
         p.processed = !a || !b || a->isActive() || b->isActive();
+    }
+    if (addedSinceRebalance_ >= kRebalanceAfterAdds && stepIndex_ >= lastAddStep_ + kRebalanceDelaySteps) {
+        impl_->broadphase.optimize();
+        addedSinceRebalance_ = 0;
     }
     impl_->touched.clear();
     impl_->triggerHits.clear();

@@ -129,6 +129,7 @@ private:
     bool Deliverable(const Event& e, bool loSide) const;
     void Deliver(const Event& e, bool loSide);
     void Wake(Collider& c);
+    void NoteAdded();
     void TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
     void Synced(const Collider& c);
     static bool MayPair(const btCollisionObject& a, const btCollisionObject& b, const Layers& layers);
@@ -167,6 +168,8 @@ private:
     std::uint64_t nextId_ = 1;
     std::uint64_t appliedMatrixVersion_ = 0;
     std::uint64_t stepIndex_ = 1;  // counts steps; stamps what was woken for which step
+    std::size_t addedSinceRebalance_ = 0;
+    std::uint64_t lastAddStep_ = 0;
     bool stepping_ = false;
 };
 
