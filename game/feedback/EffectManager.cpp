@@ -1,6 +1,7 @@
 #include "game/feedback/EffectManager.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/tween/Shake.h"
 #include "engine/tween/Tween.h"
 
 namespace game {
@@ -32,6 +33,17 @@ void EffectManager::DoFadeMatObstacle() {
         [](eng::Material& m, const eng::Rgba& c) { m.SetColor("_Color", c); }, eng::Rgba::Red(), 0.5f)
         .SetEase(eng::Ease::Linear)
         .SetLoops(-1, eng::LoopType::Yoyo);
+}
+
+void EffectManager::DoShake(float delay) {
+    if (eng::Camera* cam = cameraMain.get())
+        eng::tween::ShakePosition(cam->transform(), 0.2f, 0.1f, 50, 90.0f, false, true)
+            .SetEase(eng::Ease::OutQuint)
+            .SetDelay(delay);
+}
+
+void EffectManager::DoConfettiFX() {
+    if (eng::ParticleSystem* ps = psConfetti.get()) ps->Play();
 }
 
 }  // namespace game

@@ -97,6 +97,10 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The steering input, every frame (game/run/Steering.cpp): a vertical swipe of at least
+    // kSwipeThreshold pixels moves the hand one shelf height, once per press.
+    void Update() override;
+    static constexpr float kSwipeThreshold = 20.0f;
     void OnDestroy() override;
 
     // --- run control ---

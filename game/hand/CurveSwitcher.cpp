@@ -1,0 +1,17 @@
+#include "game/hand/CurveSwitcher.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "game/hand/Player.h"
+
+namespace game {
+
+void CurveSwitcher::OnTriggerEnter(eng::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    Player* p = Player::instance;
+    if (!p) return;
+    p->SetHandCurve(static_cast<int>(targetStandType), nextStandHand_Y);
+    p->UnFollowCurve();
+}
+
+}  // namespace game
