@@ -5,7 +5,8 @@
 //   Items/materials:<m>/lod:<0|1>: 1,000 item meshes (8 kinds of compound item) spread over m shared
 //       materials, all in view; draw calls follow kinds x materials, not the 1,000 objects. With lod
 //       the items use their second level of detail when small on screen (they all are here).
-//   Shop: the demo shop with 10 shelf units of 990 items and their price tags (one draw per tag).
+//   Shop/tags:<0|1>/effects:<0|1>: the demo shop, 10 shelf units of 990 items (those in view drawn),
+//       with or without their price tags (glyphs batch) and the confetti, aura and trail.
 //   CullSortBatch: the CPU side alone (culling, draw lists, sorting, batching) for 1,000 items.
 #include <benchmark/benchmark.h>
 
@@ -118,14 +119,22 @@ BENCHMARK(BM_Items)
     ->UseRealTime();
 
 void BM_Shop(benchmark::State& state) {
-    Render(state, [](eng::Scene& s) {
+    Render(state, [&](eng::Scene& s) {
         app::DemoSceneOptions o;
         o.stands = 10;
         o.itemsPerShelf = 33;
+        o.priceTags = state.range(0) != 0;
+        o.effects = state.range(1) != 0;
         app::BuildDemoScene(s, o);
     });
 }
-BENCHMARK(BM_Shop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Shop)
+    ->ArgNames({"tags", "effects"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_CullSortBatch(benchmark::State& state) {
     eng::Screen::SetSize(kW, kH);
