@@ -1,6 +1,9 @@
 #include "content/GameScene.h"
 
+#include "content/HandRigBuilder.h"
+#include "content/HazardBuilders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/feedback/EffectManager.h"
@@ -56,6 +59,9 @@ std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameSer
     assets->progression = LoadedProgressionContent();
     assets->progressionAssets = BuildProgressionAssets(scene, assets->progression, ta);
     const ProgressionAssets& pa = assets->progressionAssets;
+    AddTrackHazards(scene, ta);
+    const SkinTemplate defaultSkin = BuildHandSkin(scene);
+    eng::GameObject& rigTemplate = BuildHandRig(scene);
 
     // The toon light: from high up, ahead and across the track.
     eng::GameObject& light = scene.CreateObject("Light");
@@ -73,17 +79,29 @@ std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameSer
     MakeController<game::QuestManager>(scene, "QuestManager",
                                        [&](game::QuestManager& qm) { AuthorQuestManager(qm, pa, ta); });
     MakeController<game::SkinManager>(scene, "SkinManager", [&](game::SkinManager& sm) {
+        if (!pa.skins.empty()) {
+            sm.skins = pa.skins;
+            return;
+        }
         auto skin = std::make_shared<game::Skin>();
         skin->ID = "SkinClassic";
         skin->levelToUnlock = 1;
-        skin->goPrefab = &scene.CreateTemplate("HandClassic");
+        skin->goPrefab = defaultSkin.root;
+        skin->t_Normal = defaultSkin.textureNormal;
+        skin->t_Mad = defaultSkin.textureMad;
         sm.skins = {skin};
     });
     MakeController<game::Color_Controller>(scene, "Color_Controller",
                                            [&](game::Color_Controller& cc) { AuthorColorController(cc, pa, ta.materials); });
-    MakeController<game::Player>(scene, "Player");
-    MakeController<game::EffectManager>(scene, "EffectManager",
-                                        [&](game::EffectManager& fx) { AuthorEffects(fx, ta); });
+    game::Player& player = *scene.Instantiate(rigTemplate).GetComponent<game::Player>();
+    MakeController<game::EffectManager>(scene, "EffectManager", [&](game::EffectManager& fx) {
+        AuthorEffects(fx, ta);
+        fx.cameraMain = player.camMain;
+        auto& confetti = fx.gameObject().CreateChild("Confetti").AddComponent<eng::ParticleSystem>(
+            eng::ParticleSettings::Confetti());
+        confetti.settings().playOnAwake = false;
+        fx.psConfetti = &confetti;
+    });
     MakeController<game::Vibro_Controller>(scene, "Vibro_Controller");
     MakeController<game::Monetization_System>(scene, "Monetization_System");
     MakeController<game::Analytics>(scene, "Analytics",
