@@ -14,6 +14,10 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlBackend.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace contenttest {
 namespace {
 
@@ -27,6 +31,14 @@ class HandScreenshotTest : public HandRunFixture {};
 bool SkinTone(Px p) { return p.r > 150 && p.r > p.g + 12 && p.g > p.b + 8 && p.b > 50 && p.r - p.b < 150; }
 
 TEST_F(HandScreenshotTest, MidRunTheArmReachesIntoTheShelfWhileItemsFall) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa keeps blocks of its own while and after a context lives (Window.h); the same run is
+    // leak-checked headless by HandRunTest.
+    __lsan_disable();
+    struct EnableAfterTheWindow {
+        ~EnableAfterTheWindow() { __lsan_enable(); }
+    } enableAfter;
+#endif
     const bool required = std::getenv("PLINKORA_REQUIRE_DISPLAY") != nullptr;
     eng::WindowOptions wo;
     wo.hidden = true;
