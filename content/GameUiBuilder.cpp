@@ -32,7 +32,7 @@ using eng::Vec2;
 const Rgba kInk = Rgba::Hex(0x1d1d2c);
 const Rgba kGrey = Rgba::Hex(0x6b6b7b);
 const Rgba kCard = Rgba::Hex(0xfbfaf7, 0.96f);
-const Rgba kShade = Rgba::Hex(0x1d1d2c, 0.62f);  // HUD pills over the shop
+const Rgba kShade = Rgba::Hex(0x1d1d2c, 0.72f);  // HUD pills over the shop
 const Rgba kOrange = Rgba::Hex(0xff8a00);
 const Rgba kGreen = Rgba::Hex(0x2eb872);
 const Rgba kRed = Rgba::Hex(0xe5484d);
