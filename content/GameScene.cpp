@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "content/GameUiBuilder.h"
 #include "content/HandRigBuilder.h"
 #include "content/HazardBuilders.h"
 #include "engine/render/Camera.h"
@@ -106,7 +107,8 @@ std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameSer
     MakeController<game::Monetization_System>(scene, "Monetization_System");
     MakeController<game::Analytics>(scene, "Analytics",
                                     [&](game::Analytics& a) { a.service = services.analytics; });
-    MakeController<game::UI_Controller>(scene, "UI_Controller");
+    MakeController<game::UI_Controller>(scene, "UI_Controller",
+                                        [&](game::UI_Controller& ui) { BuildGameUi(scene, ui); });
     return assets;
 }
 
