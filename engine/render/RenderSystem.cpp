@@ -68,11 +68,13 @@ void DrawList::Build(std::vector<InstanceData>& instances, std::vector<DrawBatch
         return a.instance < b.instance;
     });
     instances.reserve(items_.size());
+    nearest_.clear();
     for (std::uint32_t idx : orderIndex_) {
         const Item& it = items_[idx];
         if (!batches.empty() && batches.back().mesh == it.mesh &&
             (batches.back().material == it.material || batches.back().material->SameBatch(*it.material))) {
             ++batches.back().instanceCount;
+            nearest_.back() = std::min(nearest_.back(), it.distance);
         } else {
             DrawBatch b;
             b.mesh = it.mesh;
@@ -80,9 +82,22 @@ void DrawList::Build(std::vector<InstanceData>& instances, std::vector<DrawBatch
             b.firstInstance = static_cast<std::uint32_t>(instances.size());
             b.instanceCount = 1;
             batches.push_back(b);
+            nearest_.push_back(it.distance);
         }
         instances.push_back(pending_[it.instance]);
     }
+    // Opaque batches (all before the transparent ones) go nearest first, so that the depth test
+    // spares the shading of what they hide (the floor and the walls come last). Transparent order
+    // stays as sorted.
+    std::size_t opaque = 0;
+    while (opaque < batches.size() && batches[opaque].material->renderQueue() < kQueueTransparent) ++opaque;
+    batchOrder_.resize(opaque);
+    for (std::size_t i = 0; i < opaque; ++i) batchOrder_[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(batchOrder_.begin(), batchOrder_.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return nearest_[a] < nearest_[b]; });
+    reordered_.clear();
+    for (std::uint32_t i : batchOrder_) reordered_.push_back(batches[i]);
+    std::copy(reordered_.begin(), reordered_.end(), batches.begin());
 }
 
 // ---------------------------------------------------------------------------------------------

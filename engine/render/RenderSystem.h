@@ -47,7 +47,8 @@ struct CameraView {
 
 // The draws of one camera, before sorting and batching. Each entry is one instance of a mesh with a
 // material; entries with the same mesh and materials equal apart from "_Color" end up in one batch
-// (the colour goes into the instance's tint).
+// (the colour goes into the instance's tint). Opaque batches are drawn nearest first (by their
+// nearest instance), transparent ones after all opaque ones in their sorted order.
 class DrawList {
 public:
     // One instance of `mesh` drawn with `material`. Sorting layer and order matter for transparent
@@ -82,6 +83,9 @@ private:
     std::vector<Item> items_;
     std::vector<InstanceData> pending_;
     std::vector<std::uint32_t> orderIndex_;
+    std::vector<float> nearest_;  // per batch: its nearest instance
+    std::vector<std::uint32_t> batchOrder_;
+    std::vector<DrawBatch> reordered_;
     Vec3 cameraPos_{0.0f};
     Vec3 cameraForward_{0.0f, 0.0f, 1.0f};
 };

@@ -203,6 +203,19 @@ TEST_P(BatchingTest, TransparentThingsSortByLayerOrderThenFarFirst) {
     eng::SortingLayers::Reset();
 }
 
+TEST_P(BatchingTest, OpaqueBatchesGoNearestFirst) {
+    auto wall = Material::Toon(eng::Rgba::White(), "wall");
+    wall->SetColor("_SColor", eng::Rgba(0.1f, 0.1f, 0.1f));
+    auto items = Material::Toon(eng::Rgba::White(), "items");
+    MakeItem("wall", {0, 0, 40}, wall);
+    MakeItem("item", {0, 0, 30}, items);
+    MakeItem("item", {1, 0, 5}, items);
+    scene.Frame();
+    ASSERT_EQ(recorder->lastBatches.size(), 2u);
+    EXPECT_EQ(recorder->lastBatches[0].material->name(), "items");
+    EXPECT_EQ(recorder->lastBatches[1].material->name(), "wall");
+}
+
 TEST_P(BatchingTest, LevelsOfDetailFollowTheSizeOnScreen) {
     auto fine = std::make_shared<eng::Mesh>(eng::shapes::Sphere(0.5f, 12, 24));
     auto coarse = std::make_shared<eng::Mesh>(eng::shapes::Sphere(0.5f, 4, 8));
