@@ -1,0 +1,68 @@
+#include "ScenarioFixture.h"
+
+namespace {
+
+using scenario::RunResult;
+using scenario::Scenario;
+namespace fs = std::filesystem;
+
+TEST_F(Scenario, FirstLaunchSetsUpLevelOneAndWaitsForStart) {
+    app::Options o;
+    o.seconds = 5.0;
+    const RunResult r = Play(o);
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Count(r, R"("event":"setup","level":1,)"), 1) << r.text;
+    EXPECT_EQ(Count(r, R"("event":"start")"), 0);
+    EXPECT_EQ(Count(r, R"("key":"gameplay.level","value":1)"), 1);
+    EXPECT_EQ(Stored("gameplay.level"), 1);
+}
+
+TEST_F(Scenario, ARunLeftWithoutInputEndsInAFailOrAFinish) {
+    app::Options o;
+    o.seconds = 240.0;
+    o.levels = 1;
+    const RunResult r = Play(o, "1 button start\n");
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Count(r, R"("event":"start","level":1,)"), 1) << r.text;
+    EXPECT_EQ(Count(r, R"("event":"fail")") + Count(r, R"("event":"finish")"), 1) << r.text;
+    EXPECT_GE(Count(r, R"("event":"moneySpend")"), 2);  // items touched on the way fell and spent
+}
+
+TEST_F(Scenario, AFailEasesTheNextAttempt) {
+    // A later level, whose obstacles an unsteered hand cannot survive.
+    Store()->SetInt("gameplay.level", 12);
+    app::Options o;
+    o.seconds = 400.0;
+    o.levels = 1;
+    const RunResult r = Play(o, "1 button start\n");
+    ASSERT_EQ(Count(r, R"("event":"fail","level":12,)"), 1) << r.text;
+    EXPECT_EQ(Count(r, R"("key":"gameplay.levelSimplify","value":1)"), 1);
+    EXPECT_GE(Count(r, R"("event":"lifeLost")"), 1);
+    EXPECT_EQ(Stored("gameplay.levelSimplify"), 1);
+    EXPECT_EQ(Stored("gameplay.level"), 12);
+}
+
+TEST_F(Scenario, ALevelWonByTheBotAdvancesTheStoredLevel) {
+    app::Options o;
+    o.bot = 1.0f;
+    o.levels = 1;
+    o.seconds = 300.0;
+    const RunResult r = Play(o);
+    ASSERT_EQ(Count(r, R"("event":"finish")"), 1) << r.text;
+    EXPECT_EQ(Count(r, R"("status":"Complete","name":"Level 2")"), 1);
+    EXPECT_EQ(Stored("gameplay.level"), 2);
+}
+
+TEST_F(Scenario, SameSeedAndScriptGiveTheSameEventLog) {
+    app::Options o;
+    o.seconds = 40.0;
+    const std::string script = "1 button start\n3 swipe up\n5 swipe down\n6 swipe down\n9 swipe up\n";
+    const RunResult a = Play(o, script, "a.jsonl");
+    fs::remove_all(dir / "data");
+    const RunResult b = Play(o, script, "b.jsonl");
+    ASSERT_GT(a.events.size(), 10u);
+    EXPECT_EQ(a.text, b.text);
+}
+
+
+}  // namespace
