@@ -16,7 +16,7 @@ constexpr double kDecisionPeriod = 0.15;   // seconds between two looks at the t
 constexpr double kButtonDelay = 0.6;       // a person takes a moment to press a button
 constexpr float kLookAheadSeconds = 0.9f;  // how far ahead the bot reads, in seconds of travel
 constexpr float kObstacleCost = 400.0f;    // an obstacle outweighs a handful of items
-const std::array<const char*, 4> kButtons{"start", "next", "replay", "skip"};
+const std::array<const char*, 5> kButtons{"closeReward", "start", "next", "replay", "skip"};
 
 // The shelf height band an object at world height y belongs to.
 int BandOf(float y) {

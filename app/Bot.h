@@ -2,7 +2,7 @@
 // The bot: a player for headless runs and tests. It reads the track ahead of the hand and steers
 // for items and away from obstacles and watching cameras, through the same pointer input a person
 // uses (swipes queued on the InputPlayer), and presses the buttons a player would ("start", "next",
-// "replay", "skip") by tapping them where they are on screen.
+// "replay", "skip", and "closeReward" on the quest-reward pop-up) by tapping them where they are.
 //
 // Skill runs from 0 to 1: at each decision the bot plays its best choice with probability `skill`,
 // otherwise a random swipe (so skill 0 swipes at random). Its randomness is its own generator seeded
