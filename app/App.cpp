@@ -149,6 +149,7 @@ bool App::Frame() {
     if (s.bot) s.bot->Frame(now);
     s.input->Feed(now);
     scene.Frame();
+    if (s.recorder) s.recorder->AfterFrame();
     if (s.screenshotFrame >= 0 && scene.frameCount() > s.screenshotFrame) {
         std::string error;
         if (!display->Capture(*options_.screenshot, &error)) {

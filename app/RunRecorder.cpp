@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/services/AnalyticsService.h"
+#include "game/hand/Player.h"
 #include "game/run/GameManager.h"
 #include "game/ui/UI_Controller.h"
 
@@ -83,6 +84,14 @@ void RunRecorder::Phase(const char* phase) {
         r.Add("level", gm->level).Add("budget", gm->moneyMax).Add("spent", gm->moneySpent);
         r.Add("lives", gm->life).Add("livesMax", gm->lifeMax);
     });
+}
+
+void RunRecorder::AfterFrame() {
+    const game::Player* player = game::Player::instance;
+    if (!player || player->indexHandPosY == shelf_) return;
+    const bool first = shelf_ < 0;
+    shelf_ = player->indexHandPosY;
+    if (!first) Write("shelf", [&](eng::JsonLine& r) { r.Add("index", shelf_); });
 }
 
 void RunRecorder::EndRun() {

@@ -8,6 +8,7 @@
 //                                              the run controller's own events with their arguments
 //   analytics {"status","name"}                every progression report
 //   save {"key","value","committed"}           every saved-state write (value as written)
+//   shelf {"index"}                            the hand's shelf height index (0 low .. 2 high) changed
 //   screen {"screen"}                          the screen in front changed: "menu", "game",
 //                                              "finish", "fail", "secondChance", "questReward"
 // Summary: one line per level played (from its start to its finish or fail, or to the end of the run).
@@ -38,6 +39,8 @@ public:
     void WatchServices(eng::PreferenceStore& store, eng::AnalyticsService& analytics);
     // After the scene is built, before its first frame: the run controller and the screens.
     void WatchScene();
+    // After every frame: changes that raise no event of their own (the hand's shelf).
+    void AfterFrame();
     // The run is over: a level still in play is summarised as unfinished.
     void EndRun();
 
@@ -64,6 +67,7 @@ private:
     EventLog* log_;
     std::vector<LevelPlayed> levels_;
     bool inLevel_ = false;
+    int shelf_ = -1;
 };
 
 }  // namespace app
