@@ -300,6 +300,24 @@ void BuildMain(GameObject& root, game::UI_Controller& ui) {
     ui.btnReplay->gameObject().SetActive(false);
 }
 
+// ---- the pop-up canvas ----------------------------------------------------------------------------
+
+void BuildPopUps(GameObject& root, game::UI_Controller& ui) {
+    // The quest reward: the middle stays clear for the 3D item drawn under the interface; an
+    // invisible touch area keeps presses from reaching anything below while it is up.
+    GameObject& reward = Stretched(root, "questReward");
+    ui.cgQuestReward = &Group(reward, 0.0f, false);
+    Stretched(reward, "blocker").AddComponent<eng::HitZone>();
+    GameObject& card = Element(reward, "card", kTop, {0.0f, -560.0f}, {860.0f, 300.0f});  // under the HUD
+    Rounded(card, kCard, 56.0f);
+    Label(card, "title", kCentre, {0.0f, 50.0f}, {800.0f, 100.0f}, "QUEST COMPLETE", 76.0f, kInk);
+    Label(card, "caption", kCentre, {0.0f, -60.0f}, {800.0f, 60.0f}, "YOUR REWARD", 44.0f, kGrey);
+    eng::Button& close = FaceButton(reward, "btnCloseReward", kBottom, {0.0f, 420.0f}, {560.0f, 170.0f}, "CLOSE", 66.0f,
+                                    kGreen, eng::ButtonShortcut::SubmitAndCancel);
+    close.transform().SetLocalScale(eng::Vec3(0.0f));
+    ui.btnCloseReward = &close;
+}
+
 }  // namespace
 
 void BuildGameUi(eng::Scene& scene, game::UI_Controller& ui, const GameUiOptions& options) {
@@ -315,7 +333,15 @@ void BuildGameUi(eng::Scene& scene, game::UI_Controller& ui, const GameUiOptions
     BuildInGame(inGame.gameObject(), ui, options);
 
     eng::Canvas& popUps = MakeCanvas(scene, holder, "CanvasPopUps", 2);
+    ui.canvasPopUps = &popUps;
+    BuildPopUps(popUps.gameObject(), ui);
     popUps.SetEnabled(false);
+
+    if (eng::Transform* camera = options.rewardPivotParent) {
+        GameObject& pivot = scene.CreateObject("pivot3D", &camera->gameObject());
+        pivot.transform().SetLocalPosition({0.0f, -0.05f, 2.2f});
+        ui.pivot3D = &pivot.transform();
+    }
 }
 
 }  // namespace content

@@ -9,16 +9,19 @@
 //   in-run canvas (order 1)   level caption, thin progress bar, money spent "/" budget, the lives
 //                             pop-up, the second-chance offer (radial 4 s timer, CONTINUE, SKIP)
 //                             and, over everything, the full-screen flash (which takes no touches)
-//   pop-up canvas (order 2)   empty and hidden: the place of the skins, collections and reward
-//                             pop-ups
+//   pop-up canvas (order 2)   hidden until the quest-reward pop-up shows: a QUEST COMPLETE card at
+//                             the top, the reward item in the clear middle (a 3D copy in front of
+//                             the camera), CLOSE at the bottom; also the place of the skins and
+//                             collections pop-ups to come
 //
 // Keys: Enter or Space press START, NEXT, REPLAY and CONTINUE (whichever can be reached), Escape
-// presses SKIP. Text uses the renderer's default font atlas (DejaVu Sans Bold).
+// presses SKIP; either closes the quest-reward pop-up once its CLOSE button has grown in. Text uses the renderer's default font atlas (DejaVu Sans Bold).
 //
 // The panels start in the menu's state: main buttons opaque and pressable with START, progress and
-// money shown, finish, fail, lives and second-chance panels hidden, flash off.
+// money shown, finish, fail, lives, second-chance and reward panels hidden, flash off.
 namespace eng {
 class Scene;
+class Transform;
 }
 namespace game {
 class UI_Controller;
@@ -29,6 +32,9 @@ namespace content {
 struct GameUiOptions {
     // Life images of the lives pop-up: at least the most lives any level gives.
     int lifeImages = 3;
+    // The main camera's transform: the quest's reward item is shown 2.2 units in front of it (a
+    // child "pivot3D" is made under it). None: the pop-up shows no item.
+    eng::Transform* rewardPivotParent = nullptr;
 };
 
 // Builds the canvases as children of the controller's object and fills its authored fields.

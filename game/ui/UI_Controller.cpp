@@ -404,9 +404,81 @@ void UI_Controller::HideSecondChance() {
     }
 }
 
-void UI_Controller::ShowQuestReward() { SetScreen(Screen::QuestReward); }
+namespace {
+void PlayClip(const eng::Handle<eng::ClipPlayer>& player, const char* clip) {
+    // An animation player authored without the clip plays nothing.
+    if (eng::ClipPlayer* p = player.get(); p && p->HasClip(clip)) p->Play(clip);
+}
+void PlayEffect(const eng::Handle<eng::ParticleSystem>& ps, bool play) {
+    if (eng::ParticleSystem* p = ps.get()) {
+        if (play)
+            p->Play();
+        else
+            p->Stop();
+    }
+}
+eng::Transform* CloseButtonOf(const eng::Handle<eng::Button>& button) {
+    return button ? &button->transform() : nullptr;
+}
+}  // namespace
+
+void UI_Controller::ShowQuestReward() {
+    ShowCanvas(canvasPopUps, true);
+    if (eng::PanelGroup* g = cgQuestReward.get()) g->SetBlocksInput(true);
+    Fade(cgQuestReward, 1.0f, kPanelFade);
+
+    // A copy of the reward item of the quest just fulfilled (still the active one), grown from 0.
+    eng::Handle<eng::GameObject> item;
+    const GameManager* gm = GameManager::instance;
+    const QuestManager* qm = QuestManager::instance;
+    if (pivot3D && gm && qm && qm->questActive) {
+        if (const eng::GameObject* prefab = gm->GetItemFromDB(qm->questActive->rewardItemID)) {
+            eng::GameObject& copy = scene().Instantiate(*prefab, &pivot3D->gameObject());
+            copy.transform().SetLocalPosition(eng::Vec3(0.0f));
+            copy.transform().SetLocalScale(eng::Vec3(0.0f));
+            item = &copy;
+        }
+    }
+    // At scale 0 the close button cannot be pressed.
+    if (eng::Transform* close = CloseButtonOf(btnCloseReward)) close->SetLocalScale(eng::Vec3(0.0f));
+
+    eng::tween::DelayedCall(*this, 0.0f, [this] {
+        PlayEffect(psAura, true);
+        PlayEffect(psIdle, false);
+        PlayClip(animReward, "QuestRewardAnim");
+    });
+    eng::tween::DelayedCall(*this, 1.8f, [item] {
+        if (!item) return;
+        eng::tween::Scale(item->transform(), 1.0f, 0.6f).SetEase(Ease::OutElastic);
+        eng::tween::RotateBy(item->transform(), {0.0f, 360.0f, 0.0f}, 2.0f).SetEase(Ease::OutExpo);
+    });
+    eng::tween::DelayedCall(*this, 2.167f, [this] {
+        PlayEffect(psAura, false);
+        PlayEffect(psIdle, true);
+        PlayClip(animReward, "QuestRewardAnim2");
+    });
+    eng::tween::DelayedCall(*this, 5.0f, [this] {
+        if (eng::Transform* close = CloseButtonOf(btnCloseReward))
+            eng::tween::Scale(*close, 1.0f, 0.4f).SetEase(Ease::OutElastic);
+    });
+    SetScreen(Screen::QuestReward);
+}
 
 void UI_Controller::HideQuestReward() {
+    PlayEffect(psAura, false);
+    PlayEffect(psIdle, false);
+    if (eng::Transform* close = CloseButtonOf(btnCloseReward))
+        eng::tween::Scale(*close, 0.0f, kPanelFade).SetEase(Ease::OutElastic);
+    const eng::Handle<UI_Controller> self = this;
+    Fade(cgQuestReward, 0.0f, kPanelFade, [self] {
+        if (!self) return;
+        if (eng::ClipPlayer* anim = self->animReward.get()) anim->Stop();
+        if (eng::Transform* pivot = self->pivot3D.get(); pivot && pivot->childCount() > 0)
+            self->scene().Destroy(pivot->GetChild(0).gameObject());
+        ShowCanvas(self->canvasPopUps, false);
+        if (eng::PanelGroup* g = self->cgQuestReward.get()) g->SetBlocksInput(false);
+    });
+    // RewardComplete keeps its value; the run controller sets it again after every showing.
     if (RewardComplete) RewardComplete();
 }
 

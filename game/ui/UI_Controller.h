@@ -12,16 +12,17 @@
 // GameManager first).
 //
 // Authored panels may be missing (a scene without an interface, the tests of other subsystems):
-// every operation then leaves out what it would do to them. Operations of screens that are not
-// built yet (skins, collections, settings, socials, the quest-reward pop-up's art) are left out of
-// the command table until they exist (see BtnClick).
+// every operation then leaves out what it would do to them. The commands of screens that are not
+// built yet (skins, collections, settings, socials) do nothing until they exist (see BtnClick).
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/core/Math.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -105,8 +106,15 @@ public:
     eng::Handle<eng::Text> txtLevel;
 
     // ---- authored: the pop-up canvas ----
+    eng::Handle<eng::Canvas> canvasPopUps;
+    eng::Handle<eng::PanelGroup> cgQuestReward;
     eng::Handle<eng::Button> btnCloseZonePopUp;  // "closeZonePP"
-    eng::Handle<eng::Button> btnCloseReward;     // "closeReward"
+    eng::Handle<eng::Button> btnCloseReward;     // "closeReward"; grows in 5 s after the reward shows
+    // Where the 3D reward item is shown (in front of the main camera); no children of its own.
+    eng::Handle<eng::Transform> pivot3D;
+    eng::Handle<eng::ParticleSystem> psAura;
+    eng::Handle<eng::ParticleSystem> psIdle;
+    eng::Handle<eng::ClipPlayer> animReward;  // clips "QuestRewardAnim" and "QuestRewardAnim2"
     std::vector<eng::Handle<UISkin>> uiSkins;    // cells of the skins screen
     eng::Handle<eng::Transform> trQuestBar;      // the world point under the quest bar
 
@@ -167,7 +175,10 @@ public:
     void ShowSecondChance();
     // Stops the timer (its end then shows nothing) and hides the offer.
     void HideSecondChance();
+    // The quest-reward pop-up: the reward item pops up and spins 1.8 s in, the close button grows
+    // in after 5 s.
     void ShowQuestReward();
+    // Closes the pop-up and calls RewardComplete at once (without waiting for the fade).
     void HideQuestReward();
 
     // ---- in-run display ----

@@ -2,6 +2,7 @@
 // finish and next, the fail and replay, the second-chance offer with its timer, skip and continue,
 // the command dispatcher, the keyboard, and when the main buttons can be pressed.
 #include <algorithm>
+#include <memory>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -356,6 +357,40 @@ TEST_F(ScreenFlowTest, HudFollowsMoneyProgressLevelAndLives) {
     gm->FinishGame();
     EXPECT_FLOAT_EQ(width().x, 2800.0f) << "the finished bar is drawn wider than a full one";
     EXPECT_EQ(ui->txtLevel->text(), "LEVEL 2");
+}
+
+TEST_F(ScreenFlowTest, FulfilledQuestShowsItsRewardThenTheFinishScreen) {
+    const std::shared_ptr<game::Quest> quest = qm->questActive;
+    ASSERT_TRUE(quest);
+    for (const game::CollectItem& need : quest->collectItems)
+        store.SetInt(game::SavedState::QuestProgressKey(quest->ID, need.ID), need.Count);
+    ASSERT_TRUE(Press("start"));
+    gm->SpentMoney(gm->moneyMax);
+    gm->FinishGame();
+    Run(3.0f);
+    ASSERT_EQ(ui->screen, Screen::QuestReward);
+    EXPECT_EQ(screens.back(), "questReward");
+    EXPECT_TRUE(ui->canvasPopUps->isActiveAndEnabled());
+    EXPECT_FALSE(MainShown());
+    ASSERT_EQ(ui->pivot3D->childCount(), 1u);
+    eng::Transform& item = ui->pivot3D->GetChild(0);
+    EXPECT_EQ(item.gameObject().name(), quest->rewardItemID + "(Clone)");
+    EXPECT_FLOAT_EQ(item.localScale().x, 0.0f);
+    EXPECT_FALSE(Reachable("closeReward")) << "the close button grows in only after 5 s";
+    Run(2.45f);
+    EXPECT_NEAR(item.localScale().x, 1.0f, 1e-4f) << "popped up from 1.8 s";
+    Run(2.5f);
+    EXPECT_FALSE(Reachable("closeReward"));
+    EXPECT_FALSE(Press("next"));
+    Run(0.5f);
+    ASSERT_TRUE(Reachable("closeReward"));
+    PressKey(eng::Key::Escape);
+    EXPECT_EQ(ui->screen, Screen::Finish) << "closing hands over to the finish screen at once";
+    Run(0.35f);
+    EXPECT_FALSE(ui->canvasPopUps->isActiveAndEnabled());
+    EXPECT_EQ(ui->pivot3D->childCount(), 0u) << "the item copy is gone";
+    EXPECT_TRUE(Reachable("next"));
+    EXPECT_EQ(screens, (std::vector<std::string>{"game", "questReward", "finish"}));
 }
 
 // The swipe tutorial plays when one of the first three runs ever started is started with start on

@@ -1,5 +1,5 @@
 #pragma once
-// The real track content and every controller of the game in a headless scene (created in the
+// The real track and progression content and every controller of the game in a headless scene (created in the
 // start-up order, on a fresh memory store), with the game's screens built on the screen
 // controller before it wakes, on a 540x960 screen. The first frame has run: level 1 is set up under
 // the menu. Input goes through the pointer and keys the interface reads.
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "content/GameUiBuilder.h"
+#include "content/ProgressionContent.h"
+#include "content/ProgressionSetup.h"
 #include "content/TrackContent.h"
 #include "content/TrackSetup.h"
 #include "engine/core/Random.h"
@@ -38,7 +40,10 @@ protected:
     std::unique_ptr<eng::Scene> scene;
     content::TrackContent track;
     content::TrackAssets assets;
+    content::ProgressionAssets progression;
     game::GameManager* gm = nullptr;
+    game::QuestManager* qm = nullptr;
+    eng::Transform* camera = nullptr;  // stands in for the main camera: the reward item shows before it
     game::Vibro_Controller* vibro = nullptr;
     game::Monetization_System* ms = nullptr;
     game::UI_Controller* ui = nullptr;
@@ -48,6 +53,10 @@ protected:
     static const content::TrackContent& Content() {
         static const content::TrackContent c = content::LoadTrackContent();
         return c;
+    }
+    static const content::ProgressionContent& Progression() {
+        static const content::ProgressionContent p = content::LoadProgressionContent(Content());
+        return p;
     }
 
     // Called before the first frame; a test may set saved state up here.
@@ -76,8 +85,10 @@ protected:
         gm = &gmObj.AddComponent<game::GameManager>();
         content::AuthorRunController(*gm, track, assets, container->transform());
         gmObj.SetActive(true);
+        progression = content::BuildProgressionAssets(*scene, Progression(), assets);
         eng::GameObject& qmObj = asleep("QuestManager");
-        qmObj.AddComponent<game::QuestManager>().itemsDataBase = assets.itemsDB;
+        qm = &qmObj.AddComponent<game::QuestManager>();
+        content::AuthorQuestManager(*qm, progression, assets);
         qmObj.SetActive(true);
         eng::GameObject& smObj = asleep("SkinManager");
         auto skin = std::make_shared<game::Skin>();
@@ -97,9 +108,12 @@ protected:
         ms = &scene->CreateObject("Monetization_System").AddComponent<game::Monetization_System>();
         scene->CreateObject("Analytics").AddComponent<game::Analytics>();
 
+        camera = &scene->CreateObject("MainCamera").transform();
         eng::GameObject& uiObj = asleep("UI_Controller");
         ui = &uiObj.AddComponent<game::UI_Controller>();
-        content::BuildGameUi(*scene, *ui);
+        content::GameUiOptions options;
+        options.rewardPivotParent = camera;
+        content::BuildGameUi(*scene, *ui, options);
         uiObj.SetActive(true);
         // The event lives inside the controller, which goes with the scene before this fixture.
         ui->OnScreenChange.Subscribe([this](const std::string& s) { screens.push_back(s); });

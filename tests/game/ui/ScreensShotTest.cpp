@@ -1,6 +1,6 @@
 // Screenshots of the screens over the game's scene, drawn by the GL renderer offscreen (SDL's
 // offscreen driver, or a real display such as Xvfb when SDL_VIDEODRIVER says so): the menu, the run,
-// the finish screen, the second-chance offer and the fail screen. The pictures are written to
+// the finish screen, the second-chance offer, the fail screen and the quest-reward pop-up. The pictures are written to
 // $PLINKORA_SHOTS_DIR (default: screens-shots in the build folder) for a person to look at; the
 // test checks that each button is drawn in its colour where the button lookup says it is, and that
 // the result cards are drawn.
@@ -23,6 +23,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "game/progression/QuestManager.h"
 #include "game/run/GameManager.h"
 #include "game/run/SavedState.h"
 #include "game/track/Stand.h"
@@ -204,6 +205,22 @@ TEST_F(ScreensShot, MenuRunFinishOfferAndFail) {
     Run(0.6f);
     Shot("fail");
     ExpectButtonFace("replay", orange, 170.0f);
+
+    // A run that fulfils the active quest (a quest found fulfilled at a set-up is completed there,
+    // so its items are counted after the set-up): its reward pop-up, the close button grown in.
+    ui->BtnClick("replay");
+    Run(0.4f);
+    ui->BtnClick("start");
+    Run(0.5f);
+    const auto quest = game::QuestManager::instance->questActive;
+    ASSERT_TRUE(quest);
+    for (const game::CollectItem& need : quest->collectItems)
+        store.SetInt(game::SavedState::QuestProgressKey(quest->ID, need.ID), need.Count);
+    gm->FinishGame();
+    Run(3.0f + 5.6f);
+    ASSERT_EQ(ui->screen, game::UI_Controller::Screen::QuestReward);
+    Shot("quest_reward");
+    ExpectButtonFace("closeReward", green, 140.0f);
 }
 
 }  // namespace
