@@ -79,10 +79,10 @@ TEST_F(HazardTest, ASightFailsTheRunAtOnceWhateverTheLivesLeft) {
 }
 
 TEST_F(HazardTest, LeavingAWatchingCamerasVolumeSendsTheHandToARandomShelfUnlessLocked) {
+    PlaceHand({hand->position().x, 1.0f, hand->position().z});  // between two shelves
     game::SpyZone& spy = Spy(0.3f);
     spy.transform().Find("sight")->gameObject().SetActive(false);  // only its volume here
-    Run(0.5f);
-    Run(0.35f);
+    Run(0.85f);
     EXPECT_NEAR(hand->position().y, game::Player::handPosY[static_cast<std::size_t>(player->indexHandPosY)], 1e-4f)
         << "sent to a shelf height";
 
