@@ -19,6 +19,8 @@
 #include "game/track/LevelManager.h"
 #include "game/ui/UI_Controller.h"
 
+#include <algorithm>
+
 namespace content {
 
 namespace {
@@ -108,7 +110,13 @@ std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameSer
     MakeController<game::Analytics>(scene, "Analytics",
                                     [&](game::Analytics& a) { a.service = services.analytics; });
     MakeController<game::UI_Controller>(scene, "UI_Controller",
-                                        [&](game::UI_Controller& ui) { BuildGameUi(scene, ui); });
+                                        [&](game::UI_Controller& ui) {
+        GameUiOptions options;
+        for (const game::Level& l : assets->track.levels.levels) options.lifeImages = std::max(options.lifeImages, l.maxLife);
+        options.lifeImages = std::max(options.lifeImages, assets->track.levels.levelDefault.maxLife);
+        if (player.camMain) options.rewardPivotParent = &player.camMain->transform();
+        BuildGameUi(scene, ui, options);
+    });
     return assets;
 }
 
