@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/MeshRenderer.h"
@@ -22,12 +24,20 @@ struct Corner {
     Vec2 uv;
 };
 
+// What a material gives every pixel it draws, read once per material.
+struct Look {
+    const eng::Texture* texture = nullptr;  // null: white
+    Vec2 scale{1.0f}, offset{0.0f};
+    Rgba shadow, highlight;
+    float threshold = 0.5f, bands = 3.0f;
+    bool lit = false;
+    bool cutout = false;  // transparent: drawn where alpha >= 0.5
+};
+
 struct Tri {
     Corner c[3];
     Rgba flat;  // vertex colour of the provoking (last) vertex x _Color x tint
-    const eng::Material* material;
-    bool lit;
-    bool cutout;  // transparent: drawn where alpha >= 0.5
+    const Look* look;
 };
 
 struct Basis {
@@ -37,7 +47,25 @@ struct Basis {
 
 Rgba Mul(const Rgba& a, const Rgba& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-void Collect(const eng::GameObject& g, const Basis& basis, std::vector<Tri>& out) {
+Look LookOf(const eng::Material& m) {
+    Look l;
+    const eng::TexturePtr tex = m.mainTexture();
+    if (tex && tex->width() > 0 && tex->height() > 0) l.texture = tex.get();
+    l.scale = m.mainTextureScale();
+    l.offset = m.GetTextureOffset("_MainTex");
+    l.lit = m.shader()->name == "Toon";
+    l.cutout = m.transparent();
+    if (l.lit) {
+        l.shadow = m.GetColor("_SColor");
+        l.highlight = m.GetColor("_HColor");
+        if (m.HasProperty("_RampThreshold")) l.threshold = m.GetFloat("_RampThreshold");
+        if (m.HasProperty("_RampBands")) l.bands = std::max(m.GetFloat("_RampBands"), 2.0f);
+    }
+    return l;
+}
+
+void Collect(const eng::GameObject& g, const Basis& basis, std::vector<Tri>& out,
+             std::vector<std::pair<const eng::Material*, std::unique_ptr<Look>>>& looks) {
     if (!g.activeSelf()) return;
     for (const eng::MeshRenderer* r : g.GetComponents<eng::MeshRenderer>()) {
         if (!r->enabled() || !r->mesh()) continue;
@@ -46,13 +74,17 @@ void Collect(const eng::GameObject& g, const Basis& basis, std::vector<Tri>& out
         const eng::MeshData& d = r->mesh()->data();
         for (const eng::MaterialPtr& mat : r->sharedMaterials()) {
             if (!mat) continue;
-            const std::string& shader = mat->shader()->name;
+            const Look* look = nullptr;
+            for (const auto& [m, l] : looks)
+                if (m == mat.get()) look = l.get();
+            if (!look) {
+                looks.emplace_back(mat.get(), std::make_unique<Look>(LookOf(*mat)));
+                look = looks.back().second.get();
+            }
             const Rgba colour = Mul(mat->color(), r->tint());
             for (std::size_t i = 0; i + 2 < d.indices.size(); i += 3) {
                 Tri t;
-                t.material = mat.get();
-                t.lit = shader == "Toon";
-                t.cutout = mat->transparent();
+                t.look = look;
                 for (int k = 0; k < 3; ++k) {
                     const eng::Vertex& v = d.vertices[d.indices[i + static_cast<std::size_t>(k)]];
                     t.c[k].view = basis.ToView(Vec3(m * eng::Vec4(v.position, 1.0f)));
@@ -64,13 +96,13 @@ void Collect(const eng::GameObject& g, const Basis& basis, std::vector<Tri>& out
             }
         }
     }
-    for (std::size_t i = 0; i < g.childCount(); ++i) Collect(g.child(i), basis, out);
+    for (std::size_t i = 0; i < g.childCount(); ++i) Collect(g.child(i), basis, out, looks);
 }
 
-Rgba Sample(const eng::Material& m, Vec2 uv) {
-    const eng::TexturePtr tex = m.mainTexture();
-    if (!tex || tex->width() <= 0 || tex->height() <= 0) return Rgba::White();
-    uv = uv * m.mainTextureScale() + m.GetTextureOffset("_MainTex");
+Rgba Sample(const Look& l, Vec2 uv) {
+    const eng::Texture* tex = l.texture;
+    if (!tex) return Rgba::White();
+    uv = uv * l.scale + l.offset;
     const float u = uv.x - std::floor(uv.x), v = uv.y - std::floor(uv.y);
     const int x = std::min(tex->width() - 1, static_cast<int>(u * static_cast<float>(tex->width())));
     const int y = std::min(tex->height() - 1, static_cast<int>(v * static_cast<float>(tex->height())));
@@ -78,14 +110,13 @@ Rgba Sample(const eng::Material& m, Vec2 uv) {
 }
 
 Rgba Shade(const Tri& t, const Vec3& normal, Vec2 uv, const IconView& view, const Vec3& light) {
-    Rgba albedo = Mul(Sample(*t.material, uv), t.flat);
-    if (!t.lit) return albedo;
+    const Look& l = *t.look;
+    Rgba albedo = Mul(Sample(l, uv), t.flat);
+    if (!l.lit) return albedo;
     const Vec3 n = glm::length(normal) > 0.0f ? glm::normalize(normal) : Vec3(0, 1, 0);
-    const float threshold = t.material->HasProperty("_RampThreshold") ? t.material->GetFloat("_RampThreshold") : 0.5f;
-    const float bands = std::max(t.material->HasProperty("_RampBands") ? t.material->GetFloat("_RampBands") : 3.0f, 2.0f);
-    const float ndl = std::max(glm::dot(n, light), 0.0f) + (0.5f - threshold);
-    const float ramp = eng::Clamp01(std::floor(ndl * bands) / (bands - 1.0f));
-    const Rgba tone = eng::Lerp(t.material->GetColor("_SColor"), t.material->GetColor("_HColor"), ramp);
+    const float ndl = std::max(glm::dot(n, light), 0.0f) + (0.5f - l.threshold);
+    const float ramp = eng::Clamp01(std::floor(ndl * l.bands) / (l.bands - 1.0f));
+    const Rgba tone = eng::Lerp(l.shadow, l.highlight, ramp);
     return {albedo.r * (tone.r + view.ambient.r), albedo.g * (tone.g + view.ambient.g),
             albedo.b * (tone.b + view.ambient.b), albedo.a};
 }
@@ -106,7 +137,8 @@ eng::TexturePtr RenderModelIcon(const eng::GameObject& root, const IconView& vie
     const Vec3 light = glm::normalize(view.light);
 
     std::vector<Tri> tris;
-    Collect(root, basis, tris);
+    std::vector<std::pair<const eng::Material*, std::unique_ptr<Look>>> looks;
+    Collect(root, basis, tris, looks);
 
     std::vector<float> colour(static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * 4, 0.0f);
     if (!tris.empty()) {
@@ -146,7 +178,7 @@ eng::TexturePtr RenderModelIcon(const eng::GameObject& root, const IconView& vie
                     const Vec3 normal = w0 * t.c[0].normal + w1 * t.c[1].normal + w2 * t.c[2].normal;
                     const Vec2 uv = w0 * t.c[0].uv + w1 * t.c[1].uv + w2 * t.c[2].uv;
                     const Rgba p = Shade(t, normal, uv, view, light);
-                    if (t.cutout && p.a < 0.5f) continue;
+                    if (t.look->cutout && p.a < 0.5f) continue;
                     depth[i] = z;
                     colour[i * 4 + 0] = eng::Clamp01(p.r);
                     colour[i * 4 + 1] = eng::Clamp01(p.g);

@@ -31,7 +31,7 @@ struct IconView {
     eng::Rgba ambient{0.12f, 0.12f, 0.14f, 1.0f};
     int size = 128;         // pixels, square
     float margin = 0.08f;   // of the size, on every side
-    int supersample = 3;    // samples per pixel along each axis (edges are smoothed)
+    int supersample = 2;    // samples per pixel along each axis (edges are smoothed)
 };
 
 eng::TexturePtr RenderModelIcon(const eng::GameObject& root, const IconView& view = {});

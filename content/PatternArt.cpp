@@ -158,10 +158,10 @@ Rgba Bilinear(const eng::Texture& t, float u, float v) {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(eng::Clamp01(v) * 255.0f)); }
 
-// Paints size x size pixels, 3 x 3 samples each; `colour` gives the colour of a sample.
+// Paints size x size pixels, 2 x 2 samples each; `colour` gives the colour of a sample.
 template <class ColourAt>
 eng::TexturePtr Paint(int size, const std::string& name, ColourAt colour) {
-    constexpr int kSamples = 3;
+    constexpr int kSamples = 2;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -204,11 +204,32 @@ eng::TexturePtr Over(const eng::Texture& base, const PatternDef& p, int size, bo
     std::vector<Rgba> overlay = p.colors;
     if (damaged)
         for (Rgba& c : overlay) c = eng::Lerp(eng::Lerp(c, Rgba::Hex(0xb3262a), 0.45f), Rgba::Black(), 0.15f);
-    return Paint(size, base.name() + "_" + KindName(p.kind), [&](float u, float v) {
-        const Sample s = At(p, u, v);
-        if (s.layer == 0 || static_cast<std::size_t>(s.layer) > overlay.size()) return Bilinear(base, u, v);
-        return overlay[static_cast<std::size_t>(s.layer - 1)];
-    });
+    // The base is smooth: sampled once per pixel; only the pattern's edges are supersampled.
+    constexpr int kSamples = 2;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float fs = static_cast<float>(size);
+            const Rgba b = Bilinear(base, (static_cast<float>(x) + 0.5f) / fs, (static_cast<float>(y) + 0.5f) / fs);
+            Rgba sum(0, 0, 0, 0);
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / fs;
+                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / fs;
+                    const Sample s = At(p, u, v);
+                    const Rgba& c = (s.layer == 0 || static_cast<std::size_t>(s.layer) > overlay.size())
+                                        ? b
+                                        : overlay[static_cast<std::size_t>(s.layer - 1)];
+                    sum = Rgba(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
+                }
+            const float k = 1.0f / (kSamples * kSamples);
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+            px[i] = Byte(sum.r * k);
+            px[i + 1] = Byte(sum.g * k);
+            px[i + 2] = Byte(sum.b * k);
+            px[i + 3] = Byte(sum.a * k);
+        }
+    return std::make_shared<eng::Texture>(size, size, std::move(px), base.name() + "_" + KindName(p.kind));
 }
 
 }  // namespace
