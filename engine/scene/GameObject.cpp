@@ -11,10 +11,14 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
     ++scene_->liveObjects_;
 }
 
-GameObject::~GameObject() { --scene_->liveObjects_; }
+GameObject::~GameObject() {
+    // A transform waiting in the scene's list of changed transforms leaves it.
+    if (transform_.changedSlot_ != Transform::kNotListed) scene_->changed_[transform_.changedSlot_] = nullptr;
+    --scene_->liveObjects_;
+}
 
 void GameObject::SetLayerRecursively(int layer) {
-    layer_ = layer;
+    SetLayer(layer);
     for (auto& c : children_) c->SetLayerRecursively(layer);
 }
 

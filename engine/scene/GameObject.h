@@ -37,7 +37,11 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer_ == layer) return;
+        layer_ = layer;
+        transform_.NoteChanged();  // systems that watch the transform hear of it (see Transform)
+    }
     // Sets the layer of this object and every descendant.
     void SetLayerRecursively(int layer);
 

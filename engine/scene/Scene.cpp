@@ -152,6 +152,18 @@ void Scene::Reattach(std::unique_ptr<GameObject> object, GameObject* parent, std
     ref.transform_.MarkDirty();
 }
 
+void Scene::TakeChangedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(changed_);  // the consumer's old buffer becomes the new, empty list
+    std::size_t kept = 0;
+    for (Transform* t : out) {
+        if (!t) continue;  // destroyed while listed
+        t->changedSlot_ = Transform::kNotListed;
+        out[kept++] = t;
+    }
+    out.resize(kept);
+}
+
 GameObject* Scene::Find(std::string_view name) const {
     for (const auto& r : roots_) {
         if (r->destroyed_) continue;

@@ -104,6 +104,12 @@ public:
         return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // The watched transforms (see Transform::Watch) that changed since the last call, each once, in
+    // the order of their first change; objects destroyed in between are left out. `out` is cleared
+    // first, and the list starts anew. The pointers are valid until an object is next destroyed:
+    // use them at once. Meant for one consumer per scene (the physics world).
+    void TakeChangedTransforms(std::vector<Transform*>& out);
+
     // Counters for tests and benchmarks.
     std::size_t liveObjectCount() const { return liveObjects_; }
     std::size_t updatingComponentCount() const { return updatables_.size() - updatableHoles_; }
@@ -132,6 +138,8 @@ private:
 
     static inline Scene* current_ = nullptr;
 
+    // Declared before the objects, so it outlives them (an object leaving the scene clears its entry).
+    std::vector<Transform*> changed_;  // watched transforms changed since the last take; holes for destroyed ones
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> updatables_;

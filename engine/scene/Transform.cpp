@@ -44,7 +44,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
+    NoteChanged();
     for (std::size_t i = 0; i < go_->childCount(); ++i) go_->child(i).transform().MarkDirty();
+}
+
+void Transform::ListChanged() {
+    auto& list = go_->scene().changed_;
+    changedSlot_ = static_cast<std::uint32_t>(list.size());
+    list.push_back(this);
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

@@ -2,7 +2,9 @@
 // Transform: position, rotation and scale of a GameObject, local to its parent, with world values
 // derived on demand (cached; a change marks the subtree dirty). Every GameObject has exactly one,
 // owned by the object itself; keep a Handle<Transform> to hold on to it.
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -74,10 +76,27 @@ public:
     // rendering) notice a moved object without polling its matrix.
     unsigned long long version() const { return version_; }
 
+    // Watching, for systems that follow objects (physics): a watched transform goes onto its
+    // scene's list of changed transforms (Scene::TakeChangedTransforms), once until that list is
+    // taken, whenever its pose changes, an ancestor's pose changes, it is re-parented, or its
+    // object's layer changes. Counted: each Watch() is undone by one Unwatch(). An unwatched
+    // transform pays one test per change.
+    void Watch() { ++watchers_; }
+    void Unwatch() {
+        assert(watchers_ > 0 && "Unwatch without Watch");
+        --watchers_;
+    }
+    bool watched() const { return watchers_ != 0; }
+
 private:
     friend class GameObject;
     friend class Scene;
+    static constexpr std::uint32_t kNotListed = UINT32_MAX;
     void MarkDirty();
+    void NoteChanged() {
+        if (watchers_ != 0 && changedSlot_ == kNotListed) ListChanged();
+    }
+    void ListChanged();
     void CopyLocalFrom(const Transform& other);
 
     GameObject* go_;
@@ -87,6 +106,8 @@ private:
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;
     unsigned long long version_ = 0;
+    std::uint32_t watchers_ = 0;
+    std::uint32_t changedSlot_ = kNotListed;  // index in the scene's list of changed transforms
 };
 
 }  // namespace eng

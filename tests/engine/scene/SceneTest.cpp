@@ -214,6 +214,70 @@ TEST_F(SceneTest, StartRunsOnceEvenAfterRepeatedToggling) {
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "probe.Start"), 1);
 }
 
+// What a system that follows objects (physics) learns from the scene's list of changed transforms.
+TEST_F(SceneTest, WatchedTransformsAreListedOnceWhenTheyOrAnAncestorChange) {
+    using eng::Transform;
+    std::vector<Transform*> changed;
+    GameObject& root = scene.CreateObject("root");
+    GameObject& a = root.CreateChild("a");
+    GameObject& b = root.CreateChild("b");
+    GameObject& unwatched = scene.CreateObject("unwatched");
+    scene.TakeChangedTransforms(changed);  // creation itself is not watched
+    EXPECT_TRUE(changed.empty());
+    a.transform().Watch();
+    b.transform().Watch();
+
+    unwatched.transform().SetLocalPosition({1, 0, 0});
+    b.transform().SetLocalPosition({0, 1, 0});
+    b.transform().Rotate({0, 10, 0});
+    root.transform().SetLocalScale({2, 2, 2});  // an ancestor: both children moved
+    scene.TakeChangedTransforms(changed);
+    EXPECT_EQ(changed, (std::vector<Transform*>{&b.transform(), &a.transform()}));  // first change first, once
+    scene.TakeChangedTransforms(changed);
+    EXPECT_TRUE(changed.empty());  // taking starts the list anew
+
+    a.SetLayer(a.layer());  // no change
+    scene.TakeChangedTransforms(changed);
+    EXPECT_TRUE(changed.empty());
+    a.SetLayer(7);
+    b.transform().SetParent(nullptr);
+    scene.TakeChangedTransforms(changed);
+    EXPECT_EQ(changed, (std::vector<Transform*>{&a.transform(), &b.transform()}));
+
+    // Watching is counted; an unwatched transform is not listed.
+    a.transform().Watch();
+    a.transform().Unwatch();
+    EXPECT_TRUE(a.transform().watched());
+    a.transform().Unwatch();
+    EXPECT_FALSE(a.transform().watched());
+    a.transform().SetLocalPosition({0, 0, 3});
+    scene.TakeChangedTransforms(changed);
+    EXPECT_TRUE(changed.empty());
+}
+
+TEST_F(SceneTest, DestroyedTransformsLeaveTheListOfChangedTransforms) {
+    using eng::Transform;
+    std::vector<Transform*> changed;
+    GameObject& kept = scene.CreateObject("kept");
+    GameObject& doomed = scene.CreateObject("doomed");
+    GameObject& doomedChild = doomed.CreateChild("child");
+    for (GameObject* g : {&kept, &doomed, &doomedChild}) g->transform().Watch();
+    doomed.transform().SetLocalPosition({1, 0, 0});  // lists doomed and its child
+    kept.transform().SetLocalPosition({2, 0, 0});
+    scene.Destroy(doomed);
+    scene.Frame();  // freed at the end of the frame
+    scene.TakeChangedTransforms(changed);
+    EXPECT_EQ(changed, (std::vector<Transform*>{&kept.transform()}));
+
+    GameObject& again = scene.CreateObject("again");
+    again.transform().Watch();
+    again.transform().SetLocalPosition({3, 0, 0});
+    kept.transform().SetLocalPosition({4, 0, 0});
+    scene.DestroyImmediate(again);
+    scene.TakeChangedTransforms(changed);
+    EXPECT_EQ(changed, (std::vector<Transform*>{&kept.transform()}));
+}
+
 TEST(SceneLifetime, DestroyingTheSceneDestroysEveryObject) {
     gLog.clear();
     Handle<GameObject> h;
