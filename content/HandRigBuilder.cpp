@@ -166,7 +166,7 @@ const Quat kHandHang = Frame({0.25f, -0.9f, 0.35f}, {-0.3f, 0.25f, -0.9f});
 const Vec3 kWristHang{1.00f, 0.45f, -0.25f};
 // The finish: the arm raised, the palm towards the camera.
 const Quat kHandRaised = Frame({0.05f, 1.0f, 0.08f}, {0.0f, -0.05f, 1.0f});
-const Vec3 kWristRaised{1.58f, 1.12f, 0.0f};
+const Vec3 kWristRaised{1.58f, 1.0f, 0.0f};
 // The left arm at rest hangs down beside the body, out of the hand rig's view.
 const Quat kHandLeftRest = Frame({0.0f, -1.0f, 0.25f}, {-1.0f, 0.0f, 0.0f});
 const Vec3 kWristLeftRest{-0.75f, -0.05f, -0.8f};
@@ -266,7 +266,7 @@ std::shared_ptr<const eng::AnimationClip> FinishClip(int variant) {
         const float s = t == 0.6f ? 1.0f : 0.0f;  // 0 at both ends of the loop, 1 in the middle
         switch (variant) {
             case 0:  // thumbs up, nodding
-                KeyArm(c, t, Raised({0.04f, 0.02f + 0.05f * s, 0.05f}, eng::EulerDegrees({-8.0f * s, 0.0f, 0.0f}),
+                KeyArm(c, t, Raised({0.12f, 0.06f + 0.05f * s, 0.05f}, eng::EulerDegrees({-8.0f * s, 0.0f, 0.0f}),
                                     sideways));
                 KeyGrip(c, t, ThumbsUp());
                 break;
