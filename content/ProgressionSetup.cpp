@@ -2,6 +2,7 @@
 
 #include "content/ModelIcon.h"
 #include "content/PatternArt.h"
+#include "content/SkinLooks.h"
 #include "engine/scene/GameObject.h"
 #include "game/track/DropItem.h"
 
@@ -76,6 +77,19 @@ ProgressionAssets BuildProgressionAssets(eng::Scene& scene, const ProgressionCon
         }
         out.quests.push_back(std::move(q));
     }
+    for (const SkinDef& def : content.skins) {
+        SkinAssets look = BuildSkinLook(scene, def);
+        auto s = std::make_shared<game::Skin>();
+        s->ID = def.ID;
+        s->levelToUnlock = def.levelToUnlock;
+        if (def.theme >= 0) s->colorData = out.themes[static_cast<std::size_t>(def.theme)];
+        s->goPrefab = look.model.root;
+        s->t_Normal = look.model.textureNormal;
+        s->t_Mad = look.model.textureMad;
+        s->spIcon = look.icon;
+        s->spSilhouette = look.silhouette;
+        out.skins.push_back(std::move(s));
+    }
     return out;
 }
 
@@ -83,6 +97,8 @@ void AuthorQuestManager(game::QuestManager& qm, const ProgressionAssets& assets,
     qm.quests = assets.quests;
     qm.itemsDataBase = track.itemsDB;
 }
+
+void AuthorSkinManager(game::SkinManager& sm, const ProgressionAssets& assets) { sm.skins = assets.skins; }
 
 void AuthorColorController(game::Color_Controller& cc, const ProgressionAssets& assets, const TrackMaterials& m) {
     cc.colors = assets.themes;

@@ -33,6 +33,7 @@ ProgressionAssets BuildProgressionAssets(eng::Scene& scene, const ProgressionCon
 std::shared_ptr<game::ColorData> MakeTheme(const ThemeDef& def);
 
 void AuthorQuestManager(game::QuestManager& qm, const ProgressionAssets& assets, const TrackAssets& track);
+void AuthorSkinManager(game::SkinManager& sm, const ProgressionAssets& assets);
 // The themes and the eleven shared materials they recolour.
 void AuthorColorController(game::Color_Controller& cc, const ProgressionAssets& assets, const TrackMaterials& materials);
 

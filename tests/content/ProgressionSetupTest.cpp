@@ -108,6 +108,31 @@ TEST_F(ProgressionSetupTest, EveryQuestItemHasAnIconForTheQuestDisplays) {
     Save(first.Icon, "item_" + first.ID);
 }
 
+TEST_F(ProgressionSetupTest, SkinsCarryTheirModelsTexturesPicturesAndThemes) {
+    ASSERT_EQ(prog.skins.size(), Progression().skins.size());
+    for (std::size_t i = 0; i < prog.skins.size(); ++i) {
+        const game::Skin& s = *prog.skins[i];
+        const content::SkinDef& def = Progression().skins[i];
+        EXPECT_EQ(s.ID, def.ID);
+        EXPECT_EQ(s.levelToUnlock, def.levelToUnlock);
+        ASSERT_TRUE(s.goPrefab) << s.ID;
+        EXPECT_TRUE(s.goPrefab->isTemplate());
+        EXPECT_TRUE(s.t_Normal && s.t_Mad && s.t_Normal != s.t_Mad) << s.ID;
+        EXPECT_TRUE(s.spIcon && s.spSilhouette) << s.ID;
+        if (def.theme >= 0) EXPECT_EQ(s.colorData, prog.themes[static_cast<std::size_t>(def.theme)]) << s.ID;
+    }
+
+    // A first launch wears the first skin.
+    eng::GameObject& obj = scene.CreateObject("SkinManager");
+    obj.SetActive(false);
+    auto& sm = obj.AddComponent<game::SkinManager>();
+    content::AuthorSkinManager(sm, prog);
+    obj.SetActive(true);
+    EXPECT_EQ(store.GetString("Skins.current"), Progression().skins.front().ID);
+    EXPECT_EQ(sm.Get_UnlockedSkinsCount(), 1);
+    EXPECT_EQ(sm.Get_SkinByLevelRange(2)->ID, Progression().skins[1].ID) << "the first finish shows the next skin";
+}
+
 TEST_F(ProgressionSetupTest, ThemesTextureOnlyTheFloorAndTheCurvedStands) {
     ASSERT_EQ(prog.themes.size(), Progression().themes.size());
     for (std::size_t i = 0; i < prog.themes.size(); ++i) {

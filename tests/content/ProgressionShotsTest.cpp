@@ -1,14 +1,17 @@
-// Screenshots of one stretch of the real track (the first stands and the room of a level) in three
-// colour themes, drawn by the GL renderer offscreen (SDL's offscreen driver, or a real display such
-// as Xvfb when SDL_VIDEODRIVER says so). The pictures are written to $PLINKORA_SHOTS_DIR (default
-// "progression-shots" in the working folder) for a person to look at; the test checks that the
-// themes change the picture a lot. Without any GL window it is skipped (it fails instead when
-// PLINKORA_REQUIRE_DISPLAY is set).
+// Screenshots of one stretch of the real track through the game's own camera: the same level set up
+// the same way (same seed), the hand started and left to travel for a moment, in three colour themes
+// and wearing three skins. Drawn by the GL renderer offscreen (SDL's offscreen driver, or a display
+// such as Xvfb when SDL_VIDEODRIVER says so). The pictures go to $PLINKORA_SHOTS_DIR (default
+// "progression-shots" in the working folder) for a person to look at; the test checks that every
+// theme and every skin changes the picture clearly. Without a GL window it is skipped (a failure
+// when PLINKORA_REQUIRE_DISPLAY is set).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/HandRigBuilder.h"
+#include "content/HazardBuilders.h"
 #include "content/ProgressionSetup.h"
 #include "content/TrackSetup.h"
 #include "engine/core/Random.h"
@@ -29,30 +32,14 @@
 #include "game/track/LevelManager.h"
 #include "game/ui/UI_Controller.h"
 
-namespace {
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
-constexpr int kW = 540, kH = 960;
+namespace {
 
 class ProgressionShots : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        eng::WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.hidden = true;
-        o.allowOffscreen = true;
-        o.vsync = false;
-        o.highDpi = false;
-        auto made = eng::Window::Create(o);
-        window = made.window.release();
-        if (!window) skipReason = new std::string(made.error);
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-
     static const content::TrackContent& Track() {
         static const content::TrackContent t = content::LoadTrackContent();
         return t;
@@ -63,24 +50,42 @@ protected:
     }
 
     void SetUp() override {
-        if (!window) {
-            if (std::getenv("PLINKORA_REQUIRE_DISPLAY")) FAIL() << "no GL window: " << *skipReason;
-            GTEST_SKIP() << "no GL window: " << *skipReason;
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa keeps blocks of its own while and after a context lives (Window.h); the progression
+        // assets are leak-checked headless by the other content tests.
+        __lsan_disable();
+#endif
+        eng::WindowOptions o;
+        o.hidden = true;
+        o.allowOffscreen = true;
+        o.vsync = false;
+        o.highDpi = false;
+        auto made = eng::Window::Create(o);
+        if (!made.window) {
+            if (std::getenv("PLINKORA_REQUIRE_DISPLAY")) FAIL() << "no GL window: " << made.error;
+            GTEST_SKIP() << "no GL window: " << made.error;
         }
-        eng::Screen::SetSize(kW, kH);
+        window = std::move(made.window);
+        w = window->drawableWidth();
+        h = window->drawableHeight();
+        eng::Screen::SetSize(w, h);
         game::SavedState::Bind(&store);
         eng::Time::Reset();
-        eng::Random::Global().Seed(7);
         scene = std::make_unique<eng::Scene>();
         auto b = eng::GlBackend::Create();
         ASSERT_TRUE(b);
-        ASSERT_TRUE(b->SetOffscreenTarget(kW, kH));
+        ASSERT_TRUE(b->SetOffscreenTarget(w, h));
         backend = b.get();
         scene->System<eng::RenderSystem>().SetBackend(std::move(b));
+        scene->System<eng::RenderSystem>().SetAmbient({0.16f, 0.15f, 0.2f, 1.0f});
+        eng::GameObject& light = scene->CreateObject("Light");
+        light.transform().LookAt(eng::Vec3(1.0f, -0.9f, 0.45f));
+        light.AddComponent<eng::Light>();
 
-        const content::TrackContent& track = Track();
-        assets = content::BuildTrackAssets(*scene, track);
-        prog = content::BuildProgressionAssets(*scene, Progression(), assets);
+        track = content::BuildTrackAssets(*scene, Track());
+        content::AddTrackHazards(*scene, track);
+        prog = content::BuildProgressionAssets(*scene, Progression(), track);
+        eng::GameObject& rig = content::BuildHandRig(*scene);
 
         const auto asleep = [this](const char* name) -> eng::GameObject& {
             eng::GameObject& g = scene->CreateObject(name);
@@ -88,51 +93,33 @@ protected:
             return g;
         };
         eng::GameObject& lmObj = asleep("LevelManager");
-        content::AuthorLevelTable(lmObj.AddComponent<game::LevelManager>(), track, assets);
+        content::AuthorLevelTable(lmObj.AddComponent<game::LevelManager>(), Track(), track);
         container = &scene->CreateObject("Track");
         eng::GameObject& gmObj = asleep("GameManager");
         gm = &gmObj.AddComponent<game::GameManager>();
-        content::AuthorRunController(*gm, track, assets, container->transform());
+        content::AuthorRunController(*gm, Track(), track, container->transform());
         eng::GameObject& qmObj = asleep("QuestManager");
-        content::AuthorQuestManager(qmObj.AddComponent<game::QuestManager>(), prog, assets);
+        content::AuthorQuestManager(qmObj.AddComponent<game::QuestManager>(), prog, track);
         eng::GameObject& smObj = asleep("SkinManager");
-        auto hand = std::make_shared<game::Skin>();
-        hand->ID = "SkinClassic";
-        hand->levelToUnlock = 1;
-        hand->goPrefab = &scene->CreateTemplate("NoHand");
-        smObj.AddComponent<game::SkinManager>().skins = {hand};
+        sm = &smObj.AddComponent<game::SkinManager>();
+        content::AuthorSkinManager(*sm, prog);
         eng::GameObject& ccObj = asleep("Color_Controller");
         cc = &ccObj.AddComponent<game::Color_Controller>();
-        content::AuthorColorController(*cc, prog, assets.materials);
+        content::AuthorColorController(*cc, prog, track.materials);
         for (eng::GameObject* g : {&lmObj, &gmObj, &qmObj, &smObj, &ccObj}) g->SetActive(true);
-        scene->CreateObject("Player").AddComponent<game::Player>();
+        scene->Instantiate(rig);
         eng::GameObject& fxObj = asleep("EffectManager");
-        content::AuthorEffects(fxObj.AddComponent<game::EffectManager>(), assets);
+        content::AuthorEffects(fxObj.AddComponent<game::EffectManager>(), track);
         fxObj.SetActive(true);
         scene->CreateObject("Vibro_Controller").AddComponent<game::Vibro_Controller>();
         scene->CreateObject("Monetization_System").AddComponent<game::Monetization_System>();
         scene->CreateObject("Analytics").AddComponent<game::Analytics>();
         scene->CreateObject("UI_Controller").AddComponent<game::UI_Controller>();
 
-        auto& rs = scene->System<eng::RenderSystem>();
-        rs.SetAmbient({0.16f, 0.15f, 0.2f, 1.0f});
-        eng::GameObject& lightGo = scene->CreateObject("Light");
-        lightGo.transform().LookAt(eng::Vec3(-0.35f, -0.8f, 0.5f));
-        lightGo.AddComponent<eng::Light>();
-
-        // Level 6 set up as at launch, with two more sections of track and the rooms ahead; the camera
-        // stands in the aisle over the first stand, looking along the shelves.
+        // A level with mixed stands; the launch's own set-up on the first frame.
         store.SetInt("gameplay.level", 6);
+        eng::Random::Global().Seed(7);
         scene->Frame();
-        for (int i = 0; i < 2; ++i) gm->GenerationCheck();
-        for (int i = 0; i < 4; ++i) gm->GenerateRoom();
-        eng::GameObject& camGo = scene->CreateObject("ShotCamera");
-        camGo.transform().SetPosition({-0.3f, 1.55f, 1.0f});
-        camGo.transform().LookAt({1.25f, 0.7f, 7.5f});
-        auto& cam = camGo.AddComponent<eng::Camera>();
-        cam.SetFieldOfView(55.0f);
-        cam.SetClipPlanes(0.05f, 60.0f);
-        cam.SetBackgroundColor(eng::Rgba::Hex(0x202020));
 
         const char* dir = std::getenv("PLINKORA_SHOTS_DIR");
         outDir = dir ? dir : "progression-shots";
@@ -141,15 +128,27 @@ protected:
 
     void TearDown() override {
         scene.reset();
+        window.reset();
+        eng::Input::Reset();
         game::SavedState::Bind(nullptr);
         eng::Screen::SetSize(eng::Screen::kDefaultWidth, eng::Screen::kDefaultHeight);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
     }
 
+    // Sets the level up again exactly as before (same seed), starts it, lets the hand travel for
+    // 1.5 s and saves what the game's camera sees.
     std::vector<std::uint8_t> Shot(const std::string& name) {
+        gm->CleanUP();
         scene->Frame();
-        std::vector<std::uint8_t> px = backend->ReadPixels(kW, kH);
+        eng::Random::Global().Seed(7);
+        gm->InitGame();
+        gm->StartGame();
+        for (int i = 0; i < 150; ++i) scene->Frame();
+        std::vector<std::uint8_t> px = backend->ReadPixels(w, h);
         std::string error;
-        EXPECT_TRUE(eng::WritePng(outDir + "/" + name + ".png", kW, kH, px, &error)) << error;
+        EXPECT_TRUE(eng::WritePng(outDir + "/" + name + ".png", w, h, px, &error)) << error;
         return px;
     }
     static double MeanDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
@@ -159,14 +158,15 @@ protected:
         return sum / static_cast<double>(a.size() / 4 * 3);
     }
 
-    static inline eng::Window* window = nullptr;
-    static inline std::string* skipReason = nullptr;
+    std::unique_ptr<eng::Window> window;
+    int w = 0, h = 0;
     eng::MemoryPreferenceStore store;
     std::unique_ptr<eng::Scene> scene;
     eng::GlBackend* backend = nullptr;
-    content::TrackAssets assets;
+    content::TrackAssets track;
     content::ProgressionAssets prog;
     game::GameManager* gm = nullptr;
+    game::SkinManager* sm = nullptr;
     game::Color_Controller* cc = nullptr;
     eng::GameObject* container = nullptr;
     std::string outDir;
@@ -176,12 +176,30 @@ TEST_F(ProgressionShots, ThreeThemesOnTheSameStretchOfTrack) {
     std::vector<std::vector<std::uint8_t>> shots;
     for (const int theme : {0, 2, 3}) {
         cc->Set_ActiveData(theme);
-        cc->Update_Colors();
         shots.push_back(Shot("theme" + std::to_string(theme) + "_" + Progression().themes[static_cast<std::size_t>(theme)].name));
     }
     for (std::size_t a = 0; a < shots.size(); ++a)
         for (std::size_t b = a + 1; b < shots.size(); ++b)
             EXPECT_GT(MeanDifference(shots[a], shots[b]), 25.0) << "themes " << a << " and " << b << " look alike";
+}
+
+TEST_F(ProgressionShots, ThreeSkinsOnTheSameStretchOfTrack) {
+    std::vector<std::vector<std::uint8_t>> shots, plain;
+    const std::vector<int> skins{0, 4, 8};
+    for (const int skin : skins) {
+        sm->Set_currentSkin(skin, false);
+        shots.push_back(Shot("skin" + std::to_string(skin) + "_" + prog.skins[static_cast<std::size_t>(skin)]->ID));
+    }
+    // The hand fills only part of the view: compare the pictures where they differ at all.
+    for (std::size_t a = 0; a < shots.size(); ++a)
+        for (std::size_t b = a + 1; b < shots.size(); ++b) {
+            int changed = 0;
+            for (std::size_t i = 0; i + 3 < shots[a].size(); i += 4)
+                changed += std::abs(shots[a][i] - shots[b][i]) + std::abs(shots[a][i + 1] - shots[b][i + 1]) +
+                               std::abs(shots[a][i + 2] - shots[b][i + 2]) >
+                           60;
+            EXPECT_GT(changed, w * h / 50) << "skins " << skins[a] << " and " << skins[b] << " look alike";
+        }
 }
 
 }  // namespace
