@@ -25,7 +25,7 @@ Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.i
 Collider::~Collider() {
     // OnDisable has normally taken the collider out already; this covers a component freed while
     // still registered, so Bullet never keeps a pointer to freed memory.
-    if (world_) world_->Unregister(*this);
+    if (world_) world_->Unregister(*this, false);
 }
 
 void Collider::SetTrigger(bool trigger) {

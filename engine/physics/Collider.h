@@ -37,6 +37,7 @@ namespace eng {
 
 class PhysicsWorld;
 class RigidBody;
+class Transform;
 
 class Collider : public Component {
 public:
@@ -96,6 +97,8 @@ private:
     Vec3 localPosition_{0.0f};    // Child: pose in the body's frame, as built
     Quat localRotation_{1, 0, 0, 0};
     std::uint64_t wokenStamp_ = 0;  // the world step this collider's object was last woken for
+    Collider* nextOnObject_ = nullptr;  // the next collider of the world on the same object
+    Transform* watching_ = nullptr;     // the object's transform, watched while in the world
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btRigidBody> object_;  // Standalone only: a static or kinematic Bullet object
 };

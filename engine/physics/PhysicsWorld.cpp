@@ -284,7 +284,14 @@ void PhysicsWorld::Register(Collider& c) {
     c.world_ = this;
     c.id_ = nextId_++;
     c.slot_ = static_cast<std::uint32_t>(colliders_.size());
-    colliders_.push_back({&c, &c.gameObject(), 0, -1});
+    colliders_.push_back({&c, 0, -1});
+    Transform& t = c.transform();
+    t.Watch();
+    c.watching_ = &t;
+    Collider** link = &watched_[&t].colliders;  // appended: an object's colliders keep their order
+    while (*link) link = &(*link)->nextOnObject_;
+    *link = &c;
+    c.nextOnObject_ = nullptr;
     c.mode_ = Collider::Mode::None;
     c.body_ = nullptr;
     c.shapeDirty_ = true;
@@ -292,7 +299,7 @@ void PhysicsWorld::Register(Collider& c) {
     MarkDirty(c);
 }
 
-void PhysicsWorld::Unregister(Collider& c) {
+void PhysicsWorld::Unregister(Collider& c, bool objectAlive) {
     if (c.world_ != this) return;
     if (c.mode_ == Collider::Mode::Child && c.body_) {
         RemoveBodyFromBullet(*c.body_);
@@ -312,6 +319,17 @@ void PhysicsWorld::Unregister(Collider& c) {
     colliders_[c.slot_] = colliders_.back();
     colliders_[c.slot_].collider->slot_ = c.slot_;
     colliders_.pop_back();
+    auto entry = watched_.find(c.watching_);
+    assert(entry != watched_.end());
+    for (Collider** link = &entry->second.colliders; *link; link = &(*link)->nextOnObject_)
+        if (*link == &c) {
+            *link = c.nextOnObject_;
+            break;
+        }
+    if (!entry->second.colliders && !entry->second.bodies) watched_.erase(entry);
+    if (objectAlive) c.watching_->Unwatch();
+    c.nextOnObject_ = nullptr;
+    c.watching_ = nullptr;
     c.object_.reset();
     c.shape_.reset();
     c.world_ = nullptr;
@@ -326,6 +344,13 @@ void PhysicsWorld::Register(RigidBody& b) {
     b.world_ = this;
     b.slot_ = static_cast<std::uint32_t>(bodies_.size());
     bodies_.push_back(&b);
+    Transform& t = b.transform();
+    t.Watch();
+    b.watching_ = &t;
+    RigidBody** link = &watched_[&t].bodies;
+    while (*link) link = &(*link)->nextOnObject_;
+    *link = &b;
+    b.nextOnObject_ = nullptr;
     b.mode_ = RigidBody::Mode::None;
     b.dirty_ = false;
     MarkDirty(b);
@@ -334,7 +359,7 @@ void PhysicsWorld::Register(RigidBody& b) {
         if (c->world_ == this) MarkDirty(*c);
 }
 
-void PhysicsWorld::Unregister(RigidBody& b) {
+void PhysicsWorld::Unregister(RigidBody& b, bool objectAlive) {
     if (b.world_ != this) return;
     if (b.mode_ == RigidBody::Mode::Dynamic) RemoveBodyFromBullet(b);
     for (Collider* c : b.attached_) {
@@ -352,6 +377,17 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     bodies_[b.slot_] = last;
     last->slot_ = b.slot_;
     bodies_.pop_back();
+    auto entry = watched_.find(b.watching_);
+    assert(entry != watched_.end());
+    for (RigidBody** link = &entry->second.bodies; *link; link = &(*link)->nextOnObject_)
+        if (*link == &b) {
+            *link = b.nextOnObject_;
+            break;
+        }
+    if (!entry->second.colliders && !entry->second.bodies) watched_.erase(entry);
+    if (objectAlive) b.watching_->Unwatch();
+    b.nextOnObject_ = nullptr;
+    b.watching_ = nullptr;
     b.body_.reset();
     b.compound_.reset();
     b.placeholder_.reset();
@@ -666,7 +702,7 @@ void PhysicsWorld::Refresh() {
     if (layers_.matrixVersion() != appliedMatrixVersion_) {
         // Existing pairs must be re-judged: re-add everything.
         appliedMatrixVersion_ = layers_.matrixVersion();
-        for (const Watched& w : colliders_) MarkDirty(*w.collider);
+        for (const Watched& w : colliders_) MarkDirty(*w.collider);  // rare: content sets the matrix once
     }
     // Bodies first: their mode decides what their colliders become. Index loops: the lists grow
     // while we walk them.
@@ -678,46 +714,59 @@ void PhysicsWorld::Refresh() {
     rebuildBodies_.clear();
 }
 
-void PhysicsWorld::ScanTransforms() {
-    for (RigidBody* b : dynamic_) {
-        const GameObject& g = b->gameObject();
-        if (g.layer() != b->appliedLayer_)
-            QueueRebuild(*b);
-        else if (g.transform().version() != b->syncedVersion_)
-            TeleportBody(*b);
+// Visits what moved or changed layer since the last refresh, as the scene lists it.
+void PhysicsWorld::TakeChanges() {
+    scene_->TakeChangedTransforms(changed_);
+    for (const Transform* t : changed_) {
+        auto it = watched_.find(t);
+        if (it == watched_.end()) continue;  // no longer watched by this world
+        // Bodies first: a body moved to its transform takes its parts along.
+        for (RigidBody* b = it->second.bodies; b; b = b->nextOnObject_) CheckBody(*b);
+        for (Collider* c = it->second.colliders; c; c = c->nextOnObject_) CheckCollider(*c);
     }
-    for (Watched& w : colliders_) {
-        const unsigned long long version = w.object->transform().version();
-        const int layer = w.object->layer();
-        if (version == w.version && layer == w.layer) continue;
-        Collider& c = *w.collider;
-        if (c.dirty_) continue;
-        if (layer != w.layer || glm::abs(w.object->transform().lossyScale()) != c.appliedScale_ || ResolveBody(c) != c.body_) {
+    changed_.clear();
+}
+
+void PhysicsWorld::CheckBody(RigidBody& b) {
+    if (b.mode_ != RigidBody::Mode::Dynamic || !b.inBullet_ || b.rebuildQueued_) return;
+    const GameObject& g = b.gameObject();
+    if (g.layer() != b.appliedLayer_)
+        QueueRebuild(b);
+    else if (g.transform().version() != b.syncedVersion_)
+        TeleportBody(b);
+}
+
+void PhysicsWorld::CheckCollider(Collider& c) {
+    Watched& w = colliders_[c.slot_];
+    const GameObject& g = c.gameObject();
+    const unsigned long long version = g.transform().version();
+    const int layer = g.layer();
+    if ((version == w.version && layer == w.layer) || c.dirty_) return;
+    if (layer != w.layer || glm::abs(g.transform().lossyScale()) != c.appliedScale_ || ResolveBody(c) != c.body_) {
+        MarkDirty(c);
+        return;
+    }
+    if (c.mode_ == Collider::Mode::Standalone) {
+        MoveStandalone(c);
+        w.version = version;
+    } else if (c.mode_ == Collider::Mode::Child) {
+        // The body moved (its own pose was handled with the body); a move of the collider within
+        // its body changes the compound.
+        Vec3 p;
+        Quat r;
+        RelativePose(c, c.body_->gameObject(), p, r);
+        if (p != c.localPosition_ || r != c.localRotation_)
             MarkDirty(c);
-            continue;
-        }
-        if (c.mode_ == Collider::Mode::Standalone) {
-            MoveStandalone(c);
+        else
             w.version = version;
-        } else if (c.mode_ == Collider::Mode::Child) {
-            // The body moved (its own pose was handled above); a move of the collider within its
-            // body changes the compound.
-            Vec3 p;
-            Quat r;
-            RelativePose(c, c.body_->gameObject(), p, r);
-            if (p != c.localPosition_ || r != c.localRotation_)
-                MarkDirty(c);
-            else
-                w.version = version;
-        } else {
-            MarkDirty(c);
-        }
+    } else {
+        MarkDirty(c);
     }
 }
 
 void PhysicsWorld::SyncTransforms() {
     Refresh();
-    ScanTransforms();
+    TakeChanges();
     if (!dirtyColliders_.empty() || !dirtyBodies_.empty() || !rebuildBodies_.empty()) Refresh();
 }
 

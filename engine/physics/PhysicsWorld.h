@@ -26,11 +26,13 @@
 // so they see every collider where its transform is now.
 //
 // Cost: sleeping bodies and resting colliders cost next to nothing per step; the work grows with
-// the number of awake bodies and moving colliders. The refresh still looks at every collider's
-// transform version once per step (a cheap integer compare).
+// the number of awake bodies and moving colliders. The world watches the transforms of its
+// colliders and bodies (Transform::Watch) and, at each refresh, visits only those the scene lists
+// as changed; it is the scene's one consumer of that list.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -97,18 +99,21 @@ private:
     struct BodyMotion;
     struct RayQuery;
 
-    // Called by the components' OnEnable / OnDisable.
+    // Called by the components' OnEnable / OnDisable, and by their destructors (objectAlive false:
+    // the object, its transform included, may be partly destroyed already and is not touched).
     void Register(Collider& c);
-    void Unregister(Collider& c);
+    void Unregister(Collider& c, bool objectAlive = true);
     void Register(RigidBody& b);
-    void Unregister(RigidBody& b);
+    void Unregister(RigidBody& b, bool objectAlive = true);
     void MarkDirty(Collider& c);
     void MarkDirty(RigidBody& b);
     void QueueForce(RigidBody& b);
     void QueueRebuild(RigidBody& b);
 
     void Refresh();
-    void ScanTransforms();
+    void TakeChanges();
+    void CheckBody(RigidBody& b);
+    void CheckCollider(Collider& c);
     void RefreshBody(RigidBody& b);
     void RefreshCollider(Collider& c);
     void RebuildBody(RigidBody& b);
@@ -140,15 +145,20 @@ private:
     Layers layers_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::unique_ptr<Impl> impl_;
-    // Every collider in the world with what the per-step scan compares, packed so the scan reads
-    // one record and the object's transform, not the collider.
+    // Every collider in the world with what a change of its transform is compared with.
     struct Watched {
         Collider* collider;
-        const GameObject* object;
         unsigned long long version;  // the transform version the Bullet pose was taken at
         int layer;                   // the layer the collider was added on
     };
     std::vector<Watched> colliders_;
+    // The colliders and bodies on each watched transform (lists linked through nextOnObject_).
+    struct OnObject {
+        Collider* colliders = nullptr;
+        RigidBody* bodies = nullptr;
+    };
+    std::unordered_map<const Transform*, OnObject> watched_;
+    std::vector<Transform*> changed_;  // scratch: the scene's list of changed transforms
     std::vector<RigidBody*> bodies_;
     std::vector<RigidBody*> dynamic_;
     std::vector<Collider*> dirtyColliders_;

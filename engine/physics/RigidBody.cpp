@@ -27,7 +27,7 @@ RigidBody::RigidBody(const RigidBody& other)
       angularDrag_(other.angularDrag_) {}
 
 RigidBody::~RigidBody() {
-    if (world_) world_->Unregister(*this);
+    if (world_) world_->Unregister(*this, false);
 }
 
 void RigidBody::SetMass(float mass) {

@@ -34,6 +34,7 @@ namespace eng {
 
 class Collider;
 class PhysicsWorld;
+class Transform;
 
 class RigidBody : public Component {
 public:
@@ -107,6 +108,8 @@ private:
     Vec3 angularVelocity_{0.0f};
     Vec3 centerOfMass_{0.0f};      // in the object's frame (world units, unscaled axes)
     unsigned long long syncedVersion_ = 0;
+    RigidBody* nextOnObject_ = nullptr;  // the next body of the world on the same object
+    Transform* watching_ = nullptr;      // the object's transform, watched while in the world
     std::vector<Collider*> attached_;  // colliders that resolved to this body
     std::vector<Collider*> children_;  // Dynamic: the compound's members, by child index
     std::unique_ptr<btMotionState> motion_;
