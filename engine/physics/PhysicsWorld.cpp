@@ -110,10 +110,24 @@ struct PhysicsWorld::Impl {
     struct Filter final : btOverlapFilterCallback {
         const Layers* layers = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            return MayPair(*static_cast<const btCollisionObject*>(p0->m_clientObject),
-                           *static_cast<const btCollisionObject*>(p1->m_clientObject), *layers);
+            const auto& a = *static_cast<const btCollisionObject*>(p0->m_clientObject);
+            const auto& b = *static_cast<const btCollisionObject*>(p1->m_clientObject);
+            // Two colliders of no dynamic body meet only as a trigger pair, which the world tests
+            // itself for the awake ones (TestStandalonePairs). In Bullet's pair cache they would be
+            // visited at every step, resting or not: the shelves and the items resting on them.
+            if (a.getUserIndex() == kStandaloneTag && b.getUserIndex() == kStandaloneTag) return false;
+            return MayPair(a, b, *layers);
         }
     };
+
+    // Gathers the broadphase leaves a volume overlaps.
+    struct LeafCollector final : btDbvt::ICollide {
+        std::vector<const btCollisionObject*>* out = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            out->push_back(static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject));
+        }
+    };
+    std::vector<const btCollisionObject*> leaves;
 
     // Lets the near callback find its world.
     struct Dispatcher final : btCollisionDispatcher {
@@ -214,6 +228,31 @@ btTransform ChildTransform(const btCompoundShape* compound, int index) {
     return compound ? compound->getChildTransform(index) : btTransform::getIdentity();
 }
 }  // namespace
+
+// The pairs of two standalone colliders (kept out of Bullet's pair cache, see Impl::Filter) that
+// Bullet would test in this step: those with an awake side, that is one woken for this step. Each
+// awake collider looks for the others its bounding box overlaps in the broadphase tree; a pair of
+// two awake colliders is tested once, from the side that entered the world first.
+void PhysicsWorld::TestStandalonePairs() {
+    Impl& impl = *impl_;
+    Impl::LeafCollector collector;
+    collector.out = &impl.leaves;
+    for (const Collider* c : wokenLast_) {
+        if (c->mode_ != Collider::Mode::Standalone || !c->object_ || !c->object_->isInWorld() || !c->object_->isActive())
+            continue;
+        const btRigidBody& self = *c->object_;
+        const btBroadphaseProxy* proxy = self.getBroadphaseHandle();
+        const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        impl.leaves.clear();
+        for (btDbvt& set : impl.broadphase.m_sets) set.collideTV(set.m_root, box, collector);
+        for (const btCollisionObject* o : impl.leaves) {
+            if (o == &self || o->getUserIndex() != kStandaloneTag) continue;
+            const auto* other = static_cast<const Collider*>(o->getUserPointer());
+            if (o->isActive() && other->id_ < c->id_) continue;  // tested from the other side
+            if (MayPair(self, *o, layers_)) TestTriggerPair(self, *o);
+        }
+    }
+}
 
 void PhysicsWorld::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
     // Each side is one collider (its own object) or the parts of a dynamic body.
@@ -826,6 +865,7 @@ void PhysicsWorld::Step() {
     }
     impl_->touched.clear();
     impl_->triggerHits.clear();
+    TestStandalonePairs();
     impl_->world.stepSimulation(Time::kFixedStep, 0, Time::kFixedStep);
     ++stepIndex_;
     WriteBack();

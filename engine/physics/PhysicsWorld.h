@@ -135,6 +135,7 @@ private:
     void Deliver(const Event& e, bool loSide);
     void Wake(Collider& c);
     void NoteAdded();
+    void TestStandalonePairs();
     void TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
     void Synced(const Collider& c);
     static bool MayPair(const btCollisionObject& a, const btCollisionObject& b, const Layers& layers);
