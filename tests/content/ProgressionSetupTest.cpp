@@ -1,7 +1,7 @@
 // The authored progression put into a headless scene: quests with their requirements, pictures and
 // silhouettes, icons for the quest assortment, themes with textures only on the floor and the curved
 // stands, and the controllers authored from them. The pictures are also written as PNG files to
-// $PLINKORA_SHOTS_DIR (default "progression-shots") for a person to look at.
+// $PLINKORA_SHOTS_DIR (default "progression-shots" in the build folder) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,7 +46,7 @@ protected:
         track = content::BuildTrackAssets(scene, Track());
         prog = content::BuildProgressionAssets(scene, Progression(), track);
         const char* dir = std::getenv("PLINKORA_SHOTS_DIR");
-        outDir = dir ? dir : "progression-shots";
+        outDir = dir ? dir : std::string(PLINKORA_BINARY_DIR) + "/progression-shots";
         std::filesystem::create_directories(outDir);
     }
     void TearDown() override { game::SavedState::Bind(nullptr); }

@@ -2,7 +2,7 @@
 // the same way (same seed), the hand started and left to travel for a moment, in three colour themes
 // and wearing three skins. Drawn by the GL renderer offscreen (SDL's offscreen driver, or a display
 // such as Xvfb when SDL_VIDEODRIVER says so). The pictures go to $PLINKORA_SHOTS_DIR (default
-// "progression-shots" in the working folder) for a person to look at; the test checks that every
+// "progression-shots" in the build folder) for a person to look at; the test checks that every
 // theme and every skin changes the picture clearly. Without a GL window it is skipped (a failure
 // when PLINKORA_REQUIRE_DISPLAY is set).
 #include <gtest/gtest.h>
@@ -122,7 +122,7 @@ protected:
         scene->Frame();
 
         const char* dir = std::getenv("PLINKORA_SHOTS_DIR");
-        outDir = dir ? dir : "progression-shots";
+        outDir = dir ? dir : std::string(PLINKORA_BINARY_DIR) + "/progression-shots";
         std::filesystem::create_directories(outDir);
     }
 

@@ -1,7 +1,7 @@
 // The hand skins' looks: every authored skin builds a model the hand can wear, with its own normal
 // and damaged textures, its accessories on both hands, and an icon and silhouette drawn from its
 // right hand; the looks are told apart at a glance. The icons are written to $PLINKORA_SHOTS_DIR
-// (default "progression-shots") for a person to look at.
+// (default "progression-shots" in the build folder) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,7 +46,7 @@ int CountNamed(const eng::GameObject& g, const std::string& prefix) {
 TEST(SkinLooksTest, EverySkinBuildsAWearableModelWithItsOwnLook) {
     eng::Scene scene;
     const char* dir = std::getenv("PLINKORA_SHOTS_DIR");
-    const std::string out = dir ? dir : "progression-shots";
+    const std::string out = dir ? dir : std::string(PLINKORA_BINARY_DIR) + "/progression-shots";
     std::filesystem::create_directories(out);
     std::vector<content::SkinAssets> looks;
     for (const content::SkinDef& def : Progression().skins) {
