@@ -135,11 +135,42 @@ struct PhysicsWorld::Impl {
         PhysicsWorld* world = nullptr;
     };
 
+    // Bullet's world with resting static and kinematic objects taken out of the object list it
+    // walks at every step (several times: bounding boxes, kinematic state, islands). A parked
+    // object keeps its broadphase proxy, so dynamic bodies still meet it (pairs, narrow phase and
+    // solver only need the object itself), rays find it, and the world's own pair tests see it.
+    // Bullet skips sleeping static and kinematic objects in those walks anyway: parking one
+    // changes nothing but the cost. Only objects that are asleep are parked.
+    struct World final : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        static bool Parked(const btCollisionObject& o) { return o.getWorldArrayIndex() < 0; }
+        // Takes the objects out in one pass that keeps the order of the others (the order of
+        // dynamic bodies decides the order Bullet solves them in).
+        void Park(const std::vector<btCollisionObject*>& objects) {
+            if (objects.empty()) return;
+            for (btCollisionObject* o : objects) o->setWorldArrayIndex(-1);
+            int kept = 0;
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                btCollisionObject* o = m_collisionObjects[i];
+                if (Parked(*o)) continue;
+                o->setWorldArrayIndex(kept);
+                m_collisionObjects[kept++] = o;
+            }
+            m_collisionObjects.resize(kept);
+        }
+        void Unpark(btCollisionObject& o) {
+            if (!Parked(o)) return;
+            o.setWorldArrayIndex(m_collisionObjects.size());
+            m_collisionObjects.push_back(&o);
+        }
+    };
+
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<btCollisionObject*> parking;  // scratch
     Filter filter;
     // Manifolds with points that Bullet tested in this step, and overlapping trigger pairs, both
     // gathered by the near callback.
@@ -519,6 +550,7 @@ void PhysicsWorld::NoteAdded() {
 }
 
 void PhysicsWorld::Wake(Collider& c) {
+    impl_->world.Unpark(*c.object_);
     c.object_->activate(true);
     if (c.wokenStamp_ != stepIndex_) {
         c.wokenStamp_ = stepIndex_;
@@ -529,6 +561,7 @@ void PhysicsWorld::Wake(Collider& c) {
 void PhysicsWorld::RemoveStandalone(Collider& c) {
     if (c.object_ && c.object_->isInWorld()) {
         WakePartners(c);
+        impl_->world.Unpark(*c.object_);  // last in the list now: its removal moves no other object
         impl_->world.removeRigidBody(c.object_.get());
     }
 }
@@ -842,13 +875,18 @@ void PhysicsWorld::Step() {
     assert(!stepping_ && "PhysicsWorld::Step called from inside a physics callback");
     stepping_ = true;
     SyncTransforms();
-    // Static and kinematic objects woken for the last step sleep again unless they moved since.
+    // Static and kinematic objects woken for the last step sleep again unless they moved since,
+    // and leave the list Bullet walks at every step.
+    std::vector<btCollisionObject*>& parking = impl_->parking;
+    parking.clear();
     for (Collider* c : wokenLast_) {
         if (c->wokenStamp_ == stepIndex_ || c->mode_ != Collider::Mode::Standalone || !c->object_) continue;
         c->object_->setActivationState(ISLAND_SLEEPING);
         c->object_->setLinearVelocity(btVector3(0, 0, 0));
         c->object_->setAngularVelocity(btVector3(0, 0, 0));
+        if (c->object_->isInWorld() && !Impl::World::Parked(*c->object_)) parking.push_back(c->object_.get());
     }
+    impl_->world.Park(parking);
     wokenLast_.swap(woken_);
     woken_.clear();
     ApplyForces();
