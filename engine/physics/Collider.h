@@ -99,6 +99,7 @@ private:
     std::uint64_t wokenStamp_ = 0;  // the world step this collider's object was last woken for
     Collider* nextOnObject_ = nullptr;  // the next collider of the world on the same object
     Transform* watching_ = nullptr;     // the object's transform, watched while in the world
+    std::uint32_t dormantHead_ = UINT32_MAX;  // first of the world's dormant pairs that name this collider
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btRigidBody> object_;  // Standalone only: a static or kinematic Bullet object
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -76,6 +77,16 @@ struct PhysicsWorld::Pair {
         if (hiId != o.hiId) return hiId < o.hiId;
         return kind < o.kind;
     }
+};
+
+// A known pair of two standalone colliders that both sleep: kept out of pairs_, so resting items
+// and shelves cost nothing per step, and linked into the lists of both colliders (Collider::
+// dormantHead_), so waking either side brings the pair back (see SleepPair / RevivePairs).
+struct PhysicsWorld::DormantPair {
+    Pair pair;
+    std::uint32_t nextLo = kNoDormant;  // next in the list of pair.lo
+    std::uint32_t nextHi = kNoDormant;  // next in the list of pair.hi
+    std::uint32_t& NextOf(const Collider& c) { return pair.lo == &c ? nextLo : nextHi; }
 };
 
 struct PhysicsWorld::Event {
@@ -337,7 +348,9 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
         }
 }
 
-std::size_t PhysicsWorld::contactPairCount() const { return pairs_.size(); }
+std::size_t PhysicsWorld::contactPairCount() const {
+    return pairs_.size() + revived_.size() + (dormant_.size() - freeDormant_.size());
+}
 
 std::size_t PhysicsWorld::awakeObjectCount() const {
     std::size_t n = 0;
@@ -502,9 +515,45 @@ void PhysicsWorld::WakePartners(const Collider& c) {
     }
 }
 
-void PhysicsWorld::PurgePairs(const Collider& c) {
+void PhysicsWorld::PurgePairs(Collider& c) {
     auto gone = [&c](const Pair& p) { return p.lo == &c || p.hi == &c; };
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), gone), pairs_.end());
+    RevivePairs(c);  // into revived_, which the next line empties of them
+    revived_.erase(std::remove_if(revived_.begin(), revived_.end(), gone), revived_.end());
+}
+
+void PhysicsWorld::SleepPair(const Pair& p) {
+    std::uint32_t slot;
+    if (!freeDormant_.empty()) {
+        slot = freeDormant_.back();
+        freeDormant_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(dormant_.size());
+        dormant_.emplace_back();
+    }
+    DormantPair& d = dormant_[slot];
+    d.pair = p;
+    d.nextLo = p.lo->dormantHead_;
+    d.nextHi = p.hi->dormantHead_;
+    p.lo->dormantHead_ = slot;
+    p.hi->dormantHead_ = slot;
+}
+
+void PhysicsWorld::RevivePairs(Collider& c) {
+    for (std::uint32_t slot = c.dormantHead_; slot != kNoDormant;) {
+        DormantPair& d = dormant_[slot];
+        const std::uint32_t next = d.NextOf(c);
+        Collider& other = d.pair.lo == &c ? *d.pair.hi : *d.pair.lo;
+        for (std::uint32_t* link = &other.dormantHead_; *link != kNoDormant; link = &dormant_[*link].NextOf(other))
+            if (*link == slot) {
+                *link = d.NextOf(other);
+                break;
+            }
+        revived_.push_back(d.pair);
+        freeDormant_.push_back(slot);
+        slot = next;
+    }
+    c.dormantHead_ = kNoDormant;
 }
 
 // ---- refresh: bring Bullet up to date with the scene ------------------------------------------
@@ -550,6 +599,7 @@ void PhysicsWorld::NoteAdded() {
 }
 
 void PhysicsWorld::Wake(Collider& c) {
+    RevivePairs(c);
     impl_->world.Unpark(*c.object_);
     c.object_->activate(true);
     if (c.wokenStamp_ != stepIndex_) {
@@ -640,6 +690,7 @@ void PhysicsWorld::RefreshBody(RigidBody& b) {
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
     c.dirty_ = false;
+    RevivePairs(c);  // its pairs are judged again at the next step
     if (c.mode_ == Collider::Mode::Child) {
         // Its shape is part of the body's compound: take the body out before touching it.
         if (c.body_) {
@@ -890,13 +941,7 @@ void PhysicsWorld::Step() {
     wokenLast_.swap(woken_);
     woken_.clear();
     ApplyForces();
-    // Which known contacts Bullet will test: those with an awake side. (After the step, activity
-    // has changed: islands fall asleep and wake up during it.)
-    for (Pair& p : pairs_) {
-        const btCollisionObject* a = BulletObjectOf(*p.lo);
-        const btCollisionObject* b = BulletObjectOf(*p.hi);
-        p.processed = !a || !b || a->isActive() || b->isActive();
-    }
+    MarkProcessedPairs();
     if (addedSinceRebalance_ >= kRebalanceAfterAdds && stepIndex_ >= lastAddStep_ + kRebalanceDelaySteps) {
         impl_->broadphase.optimize();
         addedSinceRebalance_ = 0;
@@ -913,6 +958,33 @@ void PhysicsWorld::Step() {
 }
 
 // ---- contacts ---------------------------------------------------------------------------------
+
+// Which known contacts Bullet will test in the coming step: those with an awake side. (After the
+// step, activity has changed: islands fall asleep and wake up during it.) A contact of two
+// standalone colliders that both sleep stands without a stay until one of them wakes: it sleeps
+// beside the list until then.
+void PhysicsWorld::MarkProcessedPairs() {
+    if (!revived_.empty()) {
+        std::sort(revived_.begin(), revived_.end());
+        nextPairs_.clear();
+        std::merge(pairs_.begin(), pairs_.end(), revived_.begin(), revived_.end(), std::back_inserter(nextPairs_));
+        pairs_.swap(nextPairs_);
+        revived_.clear();
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        Pair& p = pairs_[i];
+        const btCollisionObject* a = BulletObjectOf(*p.lo);
+        const btCollisionObject* b = BulletObjectOf(*p.hi);
+        p.processed = !a || !b || a->isActive() || b->isActive();
+        if (!p.processed && p.lo->mode_ == Collider::Mode::Standalone && p.hi->mode_ == Collider::Mode::Standalone) {
+            SleepPair(p);
+            continue;
+        }
+        pairs_[kept++] = p;
+    }
+    pairs_.resize(kept);
+}
 
 namespace {
 void AppendContacts(const btPersistentManifold& m, bool receiverIsBody0, std::vector<ContactPoint>& out) {

@@ -95,6 +95,7 @@ private:
     friend class RigidBody;
     struct Impl;
     struct Pair;
+    struct DormantPair;
     struct Event;
     struct BodyMotion;
     struct RayQuery;
@@ -127,7 +128,10 @@ private:
     void WriteBack();
     void CollectContacts();
     void Dispatch();
-    void PurgePairs(const Collider& c);
+    void PurgePairs(Collider& c);
+    void SleepPair(const Pair& p);
+    void RevivePairs(Collider& c);
+    void MarkProcessedPairs();
     const btCollisionObject* BulletObjectOf(const Collider& c) const;
     bool StillTouching(const Collider& lo, const Collider& hi, ContactPoint& contact) const;
     void WakePartners(const Collider& c);
@@ -169,7 +173,11 @@ private:
     std::vector<Collider*> woken_;      // static / kinematic objects woken for the coming step
     std::vector<Collider*> wokenLast_;  // ... and for the last one
     std::vector<RigidBody*> moved_;     // dynamic bodies Bullet moved in this step
-    std::vector<Pair> pairs_;           // touching as of the last step, sorted
+    std::vector<Pair> pairs_;           // touching as of the last step, sorted, but for the dormant ones
+    std::vector<Pair> revived_;         // dormant pairs woken since the last step, to be merged into pairs_
+    std::vector<DormantPair> dormant_;  // slots; free ones listed in freeDormant_
+    std::vector<std::uint32_t> freeDormant_;
+    static constexpr std::uint32_t kNoDormant = UINT32_MAX;
     std::vector<Pair> current_;         // scratch
     std::vector<Pair> nextPairs_;       // scratch
     std::vector<Event> events_;         // scratch
