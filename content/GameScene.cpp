@@ -63,7 +63,6 @@ std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameSer
     assets->progressionAssets = BuildProgressionAssets(scene, assets->progression, ta);
     const ProgressionAssets& pa = assets->progressionAssets;
     AddTrackHazards(scene, ta);
-    const SkinTemplate defaultSkin = BuildHandSkin(scene);
     eng::GameObject& rigTemplate = BuildHandRig(scene);
 
     // The toon light: from high up, ahead and across the track.
@@ -81,19 +80,8 @@ std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameSer
     });
     MakeController<game::QuestManager>(scene, "QuestManager",
                                        [&](game::QuestManager& qm) { AuthorQuestManager(qm, pa, ta); });
-    MakeController<game::SkinManager>(scene, "SkinManager", [&](game::SkinManager& sm) {
-        if (!pa.skins.empty()) {
-            sm.skins = pa.skins;
-            return;
-        }
-        auto skin = std::make_shared<game::Skin>();
-        skin->ID = "SkinClassic";
-        skin->levelToUnlock = 1;
-        skin->goPrefab = defaultSkin.root;
-        skin->t_Normal = defaultSkin.textureNormal;
-        skin->t_Mad = defaultSkin.textureMad;
-        sm.skins = {skin};
-    });
+    MakeController<game::SkinManager>(scene, "SkinManager",
+                                      [&](game::SkinManager& sm) { AuthorSkinManager(sm, pa); });
     MakeController<game::Color_Controller>(scene, "Color_Controller",
                                            [&](game::Color_Controller& cc) { AuthorColorController(cc, pa, ta.materials); });
     game::Player& player = *scene.Instantiate(rigTemplate).GetComponent<game::Player>();

@@ -75,8 +75,8 @@ void Collect(const eng::GameObject& g, const Basis& basis, std::vector<Tri>& out
         for (const eng::MaterialPtr& mat : r->sharedMaterials()) {
             if (!mat) continue;
             const Look* look = nullptr;
-            for (const auto& [m, l] : looks)
-                if (m == mat.get()) look = l.get();
+            for (const auto& [known, l] : looks)
+                if (known == mat.get()) look = l.get();
             if (!look) {
                 looks.emplace_back(mat.get(), std::make_unique<Look>(LookOf(*mat)));
                 look = looks.back().second.get();

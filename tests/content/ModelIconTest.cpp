@@ -87,7 +87,9 @@ TEST_F(ModelIconTest, SilhouetteKeepsTheShapeInOneColour) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             ASSERT_EQ(shape->Pixel(x, y).a, icon->Pixel(x, y).a);
-            if (icon->Pixel(x, y).a > 0.0f) ASSERT_EQ(shape->Pixel(x, y), Rgba(26 / 255.0f, 26 / 255.0f, 51 / 255.0f, icon->Pixel(x, y).a));
+            if (icon->Pixel(x, y).a > 0.0f) {
+                ASSERT_EQ(shape->Pixel(x, y), Rgba(26 / 255.0f, 26 / 255.0f, 51 / 255.0f, icon->Pixel(x, y).a));
+            }
         }
     EXPECT_EQ(content::PictureSprite(shape)->size(), eng::Vec2(1.0f, 1.0f));
 }

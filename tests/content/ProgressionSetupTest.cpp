@@ -119,7 +119,9 @@ TEST_F(ProgressionSetupTest, SkinsCarryTheirModelsTexturesPicturesAndThemes) {
         EXPECT_TRUE(s.goPrefab->isTemplate());
         EXPECT_TRUE(s.t_Normal && s.t_Mad && s.t_Normal != s.t_Mad) << s.ID;
         EXPECT_TRUE(s.spIcon && s.spSilhouette) << s.ID;
-        if (def.theme >= 0) EXPECT_EQ(s.colorData, prog.themes[static_cast<std::size_t>(def.theme)]) << s.ID;
+        if (def.theme >= 0) {
+            EXPECT_EQ(s.colorData, prog.themes[static_cast<std::size_t>(def.theme)]) << s.ID;
+        }
     }
 
     // A first launch wears the first skin.

@@ -70,8 +70,9 @@ TEST(SkinLooksTest, EverySkinBuildsAWearableModelWithItsOwnLook) {
             expected += acc == content::Accessory::claws ? 10 : acc == content::Accessory::rings ? 4 : 2;
         EXPECT_EQ(CountNamed(root, "Accessory"), expected) << def.ID;
         for (const auto* r : root.GetComponentsInChildren<eng::MeshRenderer>(true))
-            if (r->gameObject().name().rfind("Accessory", 0) == 0)
+            if (r->gameObject().name().rfind("Accessory", 0) == 0) {
                 EXPECT_NE(r->sharedMaterial(), first->sharedMaterial()) << def.ID;
+            }
         ASSERT_TRUE(a.icon && a.silhouette) << def.ID;
         const double cover = Coverage(*a.icon->texture());
         EXPECT_GT(cover, 0.15) << def.ID;
