@@ -72,27 +72,36 @@ void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& r) {
     MarkDirty();
 }
 
-const Mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
-        const Transform* p = parent();
-        world_ = p ? p->localToWorldMatrix() * local : local;
-        dirty_ = false;
+void Transform::Refresh() const {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    if (const Transform* p = parent()) {
+        world_ = p->localToWorldMatrix() * local;  // refreshes the parent first
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+        worldScale_ = p->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
     }
+    dirty_ = false;
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if (dirty_) Refresh();
     return world_;
 }
 
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (dirty_) Refresh();
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    if (dirty_) Refresh();
+    return worldScale_;
 }
 
 void Transform::SetPosition(const Vec3& world) {

@@ -103,7 +103,11 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    void Refresh() const;  // recomputes the cached world values when dirty
+
     mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
     mutable bool dirty_ = true;
     unsigned long long version_ = 0;
     std::uint32_t watchers_ = 0;
