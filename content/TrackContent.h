@@ -57,8 +57,10 @@ struct RowDef {
     float gap = 0.0f;     // between items
 };
 
+// Obstacles stand on straight stands only (the first, straight and perfect ones of kind linear), and
+// leave at least one shelf free along the whole stand.
 struct ObstacleDef {
-    Shelf shelf = Shelf::mid;  // ignored on curved and pyramid stands (they have one shelf)
+    Shelf shelf = Shelf::mid;
     float at = 0.0f;
 };
 

@@ -265,8 +265,16 @@ StandDef ReadStand(const std::string& file, const std::string& name, const json&
         o.at = oe.Float("at");
         oe.Done();
         Check(oe, o.at >= 0.0f && o.at <= s.length, "an obstacle must stand within its stand");
+        Check(oe, s.kind == game::StandType::linear,
+              s.kind == game::StandType::curve
+                  ? "a curved stand carries no obstacles: the hand rides its curve and cannot steer round them"
+                  : "a pyramid stand carries no obstacles: its table lies between the hand's heights");
         s.obstacles.push_back(o);
     }
+    // A careful player gets past every straight stand by riding one height from end to end.
+    bool guarded[3] = {false, false, false};
+    for (const ObstacleDef& o : s.obstacles) guarded[static_cast<int>(o.shelf)] = true;
+    Check(e, !(guarded[0] && guarded[1] && guarded[2]), "obstacles must leave one shelf free along the whole stand");
     e.Done();
     return s;
 }
