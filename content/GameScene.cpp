@@ -17,6 +17,7 @@
 #include "game/services/Analytics.h"
 #include "game/services/Monetization_System.h"
 #include "game/track/LevelManager.h"
+#include "game/ui/ArrowKeys.h"
 #include "game/ui/UI_Controller.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameSer
         if (player.camMain) options.rewardPivotParent = &player.camMain->transform();
         BuildGameUi(scene, ui, options);
     });
+    scene.CreateObject("ArrowKeys").AddComponent<game::ArrowKeys>();
     return assets;
 }
 

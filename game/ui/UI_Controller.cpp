@@ -1,5 +1,7 @@
 #include "game/ui/UI_Controller.h"
 
+#include "game/hand/Player.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -621,6 +623,14 @@ void UI_Controller::SetNotifySkins(bool b) {
 void UI_Controller::SetNotifyCollect(bool b) {
     SavedState::Store().SetInt(SavedState::kNotifyCollect, b ? 1 : 0);
     notifyCollect = b;
+}
+
+void UI_Controller::UpTouch() {
+    if (Player* p = Player::instance) p->MoveHand(1, false);
+}
+
+void UI_Controller::DownTouch() {
+    if (Player* p = Player::instance) p->MoveHand(-1, false);
 }
 
 }  // namespace game

@@ -193,6 +193,9 @@ public:
     // The lives pop-up: the lives held before this loss, one of them flying off. A report with no
     // life left (_life 0) has nothing to send off: the pop-up is faded out instead.
     void UpdateLifePP(int _life, int _lifeMax);
+    // The touch arrows (and the arrow keys): the hand one shelf height up or down.
+    void UpTouch();
+    void DownTouch();
     void HideLifePopUp();
     void InitQuest();
     void QuestBarUpdate(const CollectItem& item, bool complete);

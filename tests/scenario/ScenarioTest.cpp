@@ -66,3 +66,19 @@ TEST_F(Scenario, SameSeedAndScriptGiveTheSameEventLog) {
 
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scenario, ArrowKeysMoveTheHandLikeTheTouchArrows) {
+    app::Options o;
+    o.seconds = 6.0;
+    const RunResult r = Play(o, "1 button start\n3 key up\n4 key down\n4.5 key down\n5 key down\n");
+    // From the middle shelf: up to 2, then down to 1 and 0; a step below the lowest keeps 0.
+    std::vector<std::string> shelves;
+    for (const auto& e : r.events)
+        if (e.find(R"("event":"shelf")") != std::string::npos) shelves.push_back(e.substr(e.find("index")));
+    EXPECT_EQ(shelves, (std::vector<std::string>{R"(index":1})", R"(index":2})", R"(index":1})", R"(index":0})"}))
+        << r.text;
+}
+
+}  // namespace
