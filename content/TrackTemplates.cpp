@@ -240,8 +240,10 @@ void TrackTemplates::AddRowContainer(GameObject& items, const Vec3& at, float le
 void TrackTemplates::AddObstacle(GameObject& root, const Vec3& at) {
     GameObject& o = root.CreateChild("Obstacle");
     o.transform().SetLocalPosition(at);
+    // The material pulses white-red; the dark base keeps the spikes readable on light shelves while
+    // they are white.
     shapes::CompoundBuilder spikes;
-    spikes.Add(shapes::Box({0.16f, 0.06f, 0.16f}), {0, 0.03f, 0}, Rgba::White());
+    spikes.Add(shapes::Box({0.16f, 0.06f, 0.16f}), {0, 0.03f, 0}, Rgba::Hex(0x263238));
     for (int i = 0; i < 4; ++i) {
         const float x = (i % 2 ? 0.04f : -0.04f), z = (i / 2 ? 0.04f : -0.04f);
         spikes.Add(shapes::Cone(0.035f, 0.14f, 8), {x, 0.13f, z}, Rgba::White());
