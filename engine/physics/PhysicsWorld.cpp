@@ -41,6 +41,11 @@ constexpr int kSolverIterations = 6;
 // (Bullet moves them there two steps after they stop), the tree is rebuilt balanced.
 constexpr std::size_t kRebalanceAfterAdds = 64;
 constexpr std::uint64_t kRebalanceDelaySteps = 3;
+// The rebuild splits the tree top-down down to groups of this many leaves, which it pairs up
+// bottom-up. Bullet's own rebuild (btDbvtBroadphase::optimize) pairs groups of 128, at a cost
+// cubic in the group size: 7 million instructions for a few hundred leaves, every few seconds
+// of play.
+constexpr int kRebuildGroupLeaves = 8;
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -943,7 +948,7 @@ void PhysicsWorld::Step() {
     ApplyForces();
     MarkProcessedPairs();
     if (addedSinceRebalance_ >= kRebalanceAfterAdds && stepIndex_ >= lastAddStep_ + kRebalanceDelaySteps) {
-        impl_->broadphase.optimize();
+        for (btDbvt& set : impl_->broadphase.m_sets) set.optimizeTopDown(kRebuildGroupLeaves);
         addedSinceRebalance_ = 0;
     }
     impl_->touched.clear();
