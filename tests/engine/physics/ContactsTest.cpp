@@ -208,6 +208,46 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhoMeets) {
     EXPECT_EQ(log.Changes(), (Log{"trigger-enter hand", "trigger-exit hand"}));
 }
 
+// Items resting in a zone, as on a shelf: the contacts stand, without stays, for as long as both
+// sides rest, and end as usual when either side moves away, moves inside or is destroyed, however
+// long they stood.
+TEST_F(PhysicsTest, RestingContactsStandUntilEitherSideMovesOrLeaves) {
+    GameObject& zone = StaticBox("zone", Vec3(0, 1, 0), Vec3(4, 2, 4), true);
+    auto& zoneLog = zone.AddComponent<Recorder>();
+    auto item = [&](const char* name, float x) -> Recorder& {
+        GameObject& g = BodyBox(name, Vec3(x, 1, 0), Vec3(0.3f), true, true);
+        return g.AddComponent<Recorder>();
+    };
+    Recorder& a = item("a", -1.0f);
+    Recorder& b = item("b", 0.0f);
+    Recorder& c = item("c", 1.0f);
+    scene.Frame();
+    Frames(200);  // long enough for everything to rest
+    EXPECT_EQ(zoneLog.log, (Log{"trigger-enter a", "trigger-enter b", "trigger-enter c"})) << "no stays while all rest";
+    for (Recorder* r : {&a, &b, &c}) EXPECT_EQ(r->log, (Log{"trigger-enter zone"}));
+    EXPECT_EQ(world.contactPairCount(), 3u);
+    EXPECT_EQ(world.awakeObjectCount(), 0u);
+
+    zoneLog.log.clear();
+    a.transform().SetPosition(Vec3(-10, 1, 0));  // out of the zone
+    b.transform().SetPosition(Vec3(0.1f, 1, 0));  // within it
+    scene.Frame();
+    EXPECT_EQ(a.log, (Log{"trigger-enter zone", "trigger-exit zone"}));
+    EXPECT_EQ(b.log, (Log{"trigger-enter zone", "trigger-stay zone"}));
+    EXPECT_EQ(zoneLog.log, (Log{"trigger-exit a", "trigger-stay b"}));
+    Frames(50);
+    EXPECT_EQ(zoneLog.log, (Log{"trigger-exit a", "trigger-stay b"})) << "at rest again";
+
+    scene.DestroyImmediate(c.gameObject());  // leaving the world ends its contact silently
+    Frames(2);
+    EXPECT_EQ(world.contactPairCount(), 1u);
+    zone.transform().SetPosition(Vec3(0, 10, 0));  // the zone itself moves away from b
+    scene.Frame();
+    EXPECT_EQ(zoneLog.log, (Log{"trigger-exit a", "trigger-stay b", "trigger-exit b"}));
+    EXPECT_EQ(b.log.back(), "trigger-exit zone");
+    EXPECT_EQ(world.contactPairCount(), 0u);
+}
+
 TEST_F(PhysicsTest, KinematicItemRestsThenFallsAndLandsOnTheFinishFloorOnce) {
     GameObject& floor = StaticBox("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
     floor.SetTag("Finish");
