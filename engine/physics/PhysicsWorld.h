@@ -5,7 +5,8 @@
 // Step(), once per frame in the scene's physics stage:
 //   1. refresh: colliders and bodies that entered the world, changed a flag or a size, or changed
 //      layer are (re)built; kinematic and static colliders whose transforms moved are moved
-//      (Transform::version tells); dynamic bodies whose transforms were set are moved there
+//      (the scene's list of changed transforms tells); dynamic bodies whose transforms were set
+//      are moved there
 //   2. pending forces are applied; one Bullet step of exactly 1/60 s (no sub-steps, no
 //      interpolation); forces are cleared
 //   3. dynamic bodies that moved write their pose back to their transforms
@@ -25,10 +26,17 @@
 // Queries (Raycast) first bring the world up to date with the scene (as the refresh of step 1),
 // so they see every collider where its transform is now.
 //
-// Cost: sleeping bodies and resting colliders cost next to nothing per step; the work grows with
-// the number of awake bodies and moving colliders. The world watches the transforms of its
-// colliders and bodies (Transform::Watch) and, at each refresh, visits only those the scene lists
-// as changed; it is the scene's one consumer of that list.
+// Cost: the work of a step and of a query's refresh grows with the number of awake bodies and
+// moving colliders, not with the number of colliders in the world:
+// - the world watches the transforms of its colliders and bodies (Transform::Watch) and visits
+//   only those the scene lists as changed (it is the scene's one consumer of that list);
+// - resting static and kinematic colliders are parked out of the object list Bullet walks at
+//   every step (their broadphase proxies stay, so bodies, rays and triggers still find them);
+// - two static or kinematic colliders never form a Bullet pair: only trigger pairs are possible
+//   between them, and the world tests those itself for the colliders awake in the step;
+// - a contact of two resting static or kinematic colliders sleeps beside the per-step pair list
+//   until either side wakes (moves), is rebuilt or leaves.
+// Sleeping dynamic bodies still cost Bullet a little each (its island and integration loops).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
