@@ -116,27 +116,33 @@ void GameManager::StartGame() {
     OnRunPhase.Raise("start");
 }
 
+// The end of a run, 3 s after a fail or a finish: the quest-reward pop-up first when the active
+// quest is fulfilled (and some quest is still locked), closing into `screen`; else `screen` at once.
+void GameManager::ShowResultLater(void (UI_Controller::*screen)()) {
+    const QuestManager* qm = QuestManager::instance;
+    bool questComplete = qm->CheckQuestState();
+    if (qm->GetLockedQuestCount() == 0) questComplete = false;
+    After(3.0f, [questComplete, screen] {
+        UI_Controller* ui = UI_Controller::instance;
+        if (!ui) return;
+        if (questComplete) {
+            ui->ShowQuestReward();
+            ui->RewardComplete = [screen] {
+                if (UI_Controller::instance) (UI_Controller::instance->*screen)();
+            };
+        } else {
+            (ui->*screen)();
+        }
+    });
+}
+
 void GameManager::FailGame() {
     ready = false;
     Player::instance->StopMove(0.2f);
     Player::instance->Fail();
     LevelManager::instance->Simplify();
     Analytics::instance->LevelFail(level);
-    const QuestManager* qm = QuestManager::instance;
-    bool questComplete = qm->CheckQuestState();
-    if (qm->GetLockedQuestCount() == 0) questComplete = false;
-    After(3.0f, [questComplete] {
-        UI_Controller* ui = UI_Controller::instance;
-        if (!ui) return;
-        if (questComplete) {
-            ui->ShowQuestReward();
-            ui->RewardComplete = [] {
-                if (UI_Controller::instance) UI_Controller::instance->GameToFail();
-            };
-        } else {
-            ui->GameToFail();
-        }
-    });
+    ShowResultLater(&UI_Controller::GameToFail);
     OnRunPhase.Raise("fail");
 }
 
@@ -148,21 +154,7 @@ void GameManager::FinishGame() {
     Analytics::instance->LevelComplete(level);
     UI_Controller::instance->FillProgress();
     Color_Controller::instance->Set_NextData();
-    const QuestManager* qm = QuestManager::instance;
-    bool questComplete = qm->CheckQuestState();
-    if (qm->GetLockedQuestCount() == 0) questComplete = false;
-    After(3.0f, [questComplete] {
-        UI_Controller* ui = UI_Controller::instance;
-        if (!ui) return;
-        if (questComplete) {
-            ui->ShowQuestReward();
-            ui->RewardComplete = [] {
-                if (UI_Controller::instance) UI_Controller::instance->GameToFinish();
-            };
-        } else {
-            ui->GameToFinish();
-        }
-    });
+    ShowResultLater(&UI_Controller::GameToFinish);
     if (SkinManager::instance->Get_SkinByLevel(level) && transFinish) {
         if (eng::Transform* figure = transFinish->Find("NewSkin")) {
             static constexpr float blends[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};

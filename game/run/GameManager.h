@@ -34,6 +34,7 @@
 namespace game {
 
 class DropItem;
+class UI_Controller;
 struct Skin;
 
 using LevelUpDel = eng::Event<int>;
@@ -164,6 +165,7 @@ public:
     const PriceColorRange& GetPriceColorRange(int _price) const;
 
 private:
+    void ShowResultLater(void (UI_Controller::*screen)());
     // Runs `action` once after `seconds` of game time, unless this controller is gone by then.
     void After(float seconds, std::function<void()> action);
     eng::GameObject& Place(const eng::GameObject& prefab, const eng::Vec3& at);
