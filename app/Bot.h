@@ -1,6 +1,7 @@
 #pragma once
 // The bot: a player for headless runs and tests. It reads the track ahead of the hand and steers
-// for items and away from obstacles and watching cameras, through the same pointer input a person
+// for items and away from obstacles (not yet from the watching cameras' moving sight, which fails
+// most of its runs from level 9 on), through the same pointer input a person
 // uses (swipes queued on the InputPlayer), and presses the buttons a player would ("start", "next",
 // "replay", "skip", and "closeReward" on the quest-reward pop-up) by tapping them where they are.
 //

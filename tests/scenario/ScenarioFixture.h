@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/App.h"
 #include "app/Options.h"
 #include "engine/platform/SqlitePreferenceStore.h"
@@ -32,9 +34,16 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("plinkora-scenario-") + info->name());
+        // The process id keeps two runs of the same test (from two build folders) apart.
+        dir = fs::temp_directory_path() / (std::string("plinkora-scenario-") + std::to_string(::getpid()) + "-" +
+                                           info->test_suite_name() + "-" + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+    }
+
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
     }
 
     RunResult Play(app::Options o, const std::string& script = {}, const std::string& logName = "events.jsonl") {
