@@ -123,38 +123,10 @@ struct PhysicsWorld::BodyMotion final : btMotionState {
 };
 
 struct PhysicsWorld::Impl {
-    struct Filter final : btOverlapFilterCallback {
-        const Layers* layers = nullptr;
-        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            const auto& a = *static_cast<const btCollisionObject*>(p0->m_clientObject);
-            const auto& b = *static_cast<const btCollisionObject*>(p1->m_clientObject);
-            // Two colliders of no dynamic body meet only as a trigger pair, which the world tests
-            // itself for the awake ones (TestStandalonePairs). In Bullet's pair cache they would be
-            // visited at every step, resting or not: the shelves and the items resting on them.
-            if (a.getUserIndex() == kStandaloneTag && b.getUserIndex() == kStandaloneTag) return false;
-            return MayPair(a, b, *layers);
-        }
-    };
-
-    // Gathers the broadphase leaves a volume overlaps.
-    struct LeafCollector final : btDbvt::ICollide {
-        std::vector<const btCollisionObject*>* out = nullptr;
-        void Process(const btDbvtNode* leaf) override {
-            out->push_back(static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject));
-        }
-    };
-    std::vector<const btCollisionObject*> leaves;
-
-    // Lets the near callback find its world.
-    struct Dispatcher final : btCollisionDispatcher {
-        using btCollisionDispatcher::btCollisionDispatcher;
-        PhysicsWorld* world = nullptr;
-    };
-
     // Bullet's world with resting static and kinematic objects taken out of the object list it
     // walks at every step (several times: bounding boxes, kinematic state, islands). A parked
-    // object keeps its broadphase proxy, so dynamic bodies still meet it (pairs, narrow phase and
-    // solver only need the object itself), rays find it, and the world's own pair tests see it.
+    // object keeps its broadphase proxy, so dynamic bodies and awake colliders still meet it
+    // (pairs, narrow phase and solver only need the object itself) and rays find it.
     // Bullet skips sleeping static and kinematic objects in those walks anyway: parking one
     // changes nothing but the cost. Only objects that are asleep are parked.
     struct World final : btDiscreteDynamicsWorld {
@@ -179,6 +151,34 @@ struct PhysicsWorld::Impl {
             o.setWorldArrayIndex(m_collisionObjects.size());
             m_collisionObjects.push_back(&o);
         }
+    };
+
+    struct Filter final : btOverlapFilterCallback {
+        const Layers* layers = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            const auto& a = *static_cast<const btCollisionObject*>(p0->m_clientObject);
+            const auto& b = *static_cast<const btCollisionObject*>(p1->m_clientObject);
+            if (Resting(a) && Resting(b)) return false;  // see Resting
+            return MayPair(a, b, *layers);
+        }
+    };
+
+    // Two parked colliders (asleep, static or kinematic: see World) keep no pair in Bullet's pair
+    // cache, where every step would visit it although Bullet never tests it (both sides sleep):
+    // the shelves and the items resting on them. Such pairs are dropped when a collider parks
+    // (DropRestingPairs) and found again when it wakes (Wake).
+    static bool Resting(const btCollisionObject& o) { return o.getUserIndex() == kStandaloneTag && World::Parked(o); }
+    struct DropRestingPairs final : btOverlapCallback {
+        bool processOverlap(btBroadphasePair& pair) override {
+            return Resting(*static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
+                   Resting(*static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        }
+    };
+
+    // Lets the near callback find its world.
+    struct Dispatcher final : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        PhysicsWorld* world = nullptr;
     };
 
     btDefaultCollisionConfiguration config;
@@ -275,31 +275,6 @@ btTransform ChildTransform(const btCompoundShape* compound, int index) {
     return compound ? compound->getChildTransform(index) : btTransform::getIdentity();
 }
 }  // namespace
-
-// The pairs of two standalone colliders (kept out of Bullet's pair cache, see Impl::Filter) that
-// Bullet would test in this step: those with an awake side, that is one woken for this step. Each
-// awake collider looks for the others its bounding box overlaps in the broadphase tree; a pair of
-// two awake colliders is tested once, from the side that entered the world first.
-void PhysicsWorld::TestStandalonePairs() {
-    Impl& impl = *impl_;
-    Impl::LeafCollector collector;
-    collector.out = &impl.leaves;
-    for (const Collider* c : wokenLast_) {
-        if (c->mode_ != Collider::Mode::Standalone || !c->object_ || !c->object_->isInWorld() || !c->object_->isActive())
-            continue;
-        const btRigidBody& self = *c->object_;
-        const btBroadphaseProxy* proxy = self.getBroadphaseHandle();
-        const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-        impl.leaves.clear();
-        for (btDbvt& set : impl.broadphase.m_sets) set.collideTV(set.m_root, box, collector);
-        for (const btCollisionObject* o : impl.leaves) {
-            if (o == &self || o->getUserIndex() != kStandaloneTag) continue;
-            const auto* other = static_cast<const Collider*>(o->getUserPointer());
-            if (o->isActive() && other->id_ < c->id_) continue;  // tested from the other side
-            if (MayPair(self, *o, layers_)) TestTriggerPair(self, *o);
-        }
-    }
-}
 
 void PhysicsWorld::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
     // Each side is one collider (its own object) or the parts of a dynamic body.
@@ -605,8 +580,16 @@ void PhysicsWorld::NoteAdded() {
 
 void PhysicsWorld::Wake(Collider& c) {
     RevivePairs(c);
-    impl_->world.Unpark(*c.object_);
-    c.object_->activate(true);
+    btRigidBody& o = *c.object_;
+    if (Impl::World::Parked(o)) {
+        impl_->world.Unpark(o);
+        // Its pairs with resting neighbours were dropped when it parked: a forced update of its
+        // broadphase entry finds every overlap again.
+        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+        impl_->broadphase.setAabbForceUpdate(proxy, lo, hi, &impl_->dispatcher);
+    }
+    o.activate(true);
     if (c.wokenStamp_ != stepIndex_) {
         c.wokenStamp_ = stepIndex_;
         woken_.push_back(&c);
@@ -942,7 +925,11 @@ void PhysicsWorld::Step() {
         c->object_->setAngularVelocity(btVector3(0, 0, 0));
         if (c->object_->isInWorld() && !Impl::World::Parked(*c->object_)) parking.push_back(c->object_.get());
     }
-    impl_->world.Park(parking);
+    if (!parking.empty()) {
+        impl_->world.Park(parking);
+        Impl::DropRestingPairs drop;
+        impl_->world.getPairCache()->processAllOverlappingPairs(&drop, &impl_->dispatcher);
+    }
     wokenLast_.swap(woken_);
     woken_.clear();
     ApplyForces();
@@ -953,7 +940,6 @@ void PhysicsWorld::Step() {
     }
     impl_->touched.clear();
     impl_->triggerHits.clear();
-    TestStandalonePairs();
     impl_->world.stepSimulation(Time::kFixedStep, 0, Time::kFixedStep);
     ++stepIndex_;
     WriteBack();

@@ -32,8 +32,7 @@
 //   only those the scene lists as changed (it is the scene's one consumer of that list);
 // - resting static and kinematic colliders are parked out of the object list Bullet walks at
 //   every step (their broadphase proxies stay, so bodies, rays and triggers still find them);
-// - two static or kinematic colliders never form a Bullet pair: only trigger pairs are possible
-//   between them, and the world tests those itself for the colliders awake in the step;
+// - two parked colliders keep no pair in Bullet's pair cache (which Bullet walks at every step);
 // - a contact of two resting static or kinematic colliders sleeps beside the per-step pair list
 //   until either side wakes (moves), is rebuilt or leaves.
 // Sleeping dynamic bodies still cost Bullet a little each (its island and integration loops).
@@ -147,7 +146,6 @@ private:
     void Deliver(const Event& e, bool loSide);
     void Wake(Collider& c);
     void NoteAdded();
-    void TestStandalonePairs();
     void TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
     void Synced(const Collider& c);
     static bool MayPair(const btCollisionObject& a, const btCollisionObject& b, const Layers& layers);
