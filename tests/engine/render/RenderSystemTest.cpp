@@ -178,16 +178,16 @@ TEST_P(BatchingTest, TransparentThingsSortByLayerOrderThenFarFirst) {
     eng::SortingLayers::Reset();
     eng::SortingLayers::Add("Back");
     eng::SortingLayers::Add("Front");
-    struct Spec {
+    struct Placement {
         std::string name;
         std::string layer;
         int order;
         float z;
     };
-    const Spec specs[] = {{"front-near", "Front", 0, 5}, {"back-far", "Back", 0, 20}, {"back-near", "Back", 0, 6},
+    const Placement placements[] = {{"front-near", "Front", 0, 5}, {"back-far", "Back", 0, 20}, {"back-near", "Back", 0, 6},
                           {"back-order", "Back", 3, 30}, {"default", "Default", 9, 7}};
     std::vector<eng::MaterialPtr> mats;
-    for (const Spec& s : specs) {
+    for (const Placement& s : placements) {
         mats.push_back(Material::Transparent(eng::Rgba(1, 1, 1, 0.5f), s.name));
         mats.back()->SetFloat("_Id", static_cast<float>(mats.size()));  // no two of them batch
         GameObject& g = MakeItem(s.name, {0, 0, s.z}, mats.back());
