@@ -87,6 +87,11 @@ public:
         --watchers_;
     }
     bool watched() const { return watchers_ != 0; }
+    // A number the watching system keeps on the transform for itself (the index of its record of
+    // the object), so that it finds that record from the list of changed transforms at once. The
+    // scene never reads it; a scene has one watching system (see Scene::TakeChangedTransforms).
+    std::uint32_t watchTag() const { return watchTag_; }
+    void SetWatchTag(std::uint32_t tag) { watchTag_ = tag; }
 
 private:
     friend class GameObject;
@@ -111,6 +116,7 @@ private:
     mutable bool dirty_ = true;
     unsigned long long version_ = 0;
     std::uint32_t watchers_ = 0;
+    std::uint32_t watchTag_ = 0;
     std::uint32_t changedSlot_ = kNotListed;  // index in the scene's list of changed transforms
 };
 
