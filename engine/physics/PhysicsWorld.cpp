@@ -349,9 +349,8 @@ void PhysicsWorld::Register(Collider& c) {
     c.slot_ = static_cast<std::uint32_t>(colliders_.size());
     colliders_.push_back({&c, 0, -1});
     Transform& t = c.transform();
-    t.Watch();
     c.watching_ = &t;
-    Collider** link = &watched_[&t].colliders;  // appended: an object's colliders keep their order
+    Collider** link = &Watch(t).colliders;  // appended: an object's colliders keep their order
     while (*link) link = &(*link)->nextOnObject_;
     *link = &c;
     c.nextOnObject_ = nullptr;
@@ -382,15 +381,14 @@ void PhysicsWorld::Unregister(Collider& c, bool objectAlive) {
     colliders_[c.slot_] = colliders_.back();
     colliders_[c.slot_].collider->slot_ = c.slot_;
     colliders_.pop_back();
-    auto entry = watched_.find(c.watching_);
-    assert(entry != watched_.end());
-    for (Collider** link = &entry->second.colliders; *link; link = &(*link)->nextOnObject_)
+    OnObject* record = RecordToGiveUp(*c.watching_, objectAlive);
+    assert(record);
+    for (Collider** link = &record->colliders; *link; link = &(*link)->nextOnObject_)
         if (*link == &c) {
             *link = c.nextOnObject_;
             break;
         }
-    if (!entry->second.colliders && !entry->second.bodies) watched_.erase(entry);
-    if (objectAlive) c.watching_->Unwatch();
+    Unwatch(*record, *c.watching_, objectAlive);
     c.nextOnObject_ = nullptr;
     c.watching_ = nullptr;
     c.object_.reset();
@@ -408,9 +406,8 @@ void PhysicsWorld::Register(RigidBody& b) {
     b.slot_ = static_cast<std::uint32_t>(bodies_.size());
     bodies_.push_back(&b);
     Transform& t = b.transform();
-    t.Watch();
     b.watching_ = &t;
-    RigidBody** link = &watched_[&t].bodies;
+    RigidBody** link = &Watch(t).bodies;
     while (*link) link = &(*link)->nextOnObject_;
     *link = &b;
     b.nextOnObject_ = nullptr;
@@ -440,15 +437,14 @@ void PhysicsWorld::Unregister(RigidBody& b, bool objectAlive) {
     bodies_[b.slot_] = last;
     last->slot_ = b.slot_;
     bodies_.pop_back();
-    auto entry = watched_.find(b.watching_);
-    assert(entry != watched_.end());
-    for (RigidBody** link = &entry->second.bodies; *link; link = &(*link)->nextOnObject_)
+    OnObject* record = RecordToGiveUp(*b.watching_, objectAlive);
+    assert(record);
+    for (RigidBody** link = &record->bodies; *link; link = &(*link)->nextOnObject_)
         if (*link == &b) {
             *link = b.nextOnObject_;
             break;
         }
-    if (!entry->second.colliders && !entry->second.bodies) watched_.erase(entry);
-    if (objectAlive) b.watching_->Unwatch();
+    Unwatch(*record, *b.watching_, objectAlive);
     b.nextOnObject_ = nullptr;
     b.watching_ = nullptr;
     b.body_.reset();
@@ -459,6 +455,49 @@ void PhysicsWorld::Unregister(RigidBody& b, bool objectAlive) {
     b.mode_ = RigidBody::Mode::None;
     b.dirty_ = b.rebuildQueued_ = b.inBullet_ = b.forceQueued_ = false;
     b.pendingForce_ = b.pendingTorque_ = b.velocity_ = b.angularVelocity_ = Vec3(0.0f);
+}
+
+// The record of a watched transform, made when its first collider or body enters the world.
+PhysicsWorld::OnObject& PhysicsWorld::Watch(Transform& t) {
+    if (OnObject* record = RecordOf(t)) {
+        t.Watch();
+        return *record;
+    }
+    std::uint32_t slot;
+    if (!freeObjects_.empty()) {
+        slot = freeObjects_.back();
+        freeObjects_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(objects_.size());
+        objects_.emplace_back();
+    }
+    objects_[slot] = OnObject{&t, nullptr, nullptr};
+    t.Watch();
+    t.SetWatchTag(slot);
+    return objects_[slot];
+}
+
+// The record of a transform being given up. With objectAlive false the transform is not touched
+// (it may be destroyed already) and the record is searched for: rare, a component freed while
+// still in the world.
+PhysicsWorld::OnObject* PhysicsWorld::RecordToGiveUp(const Transform& t, bool objectAlive) {
+    if (objectAlive) return RecordOf(t);
+    for (OnObject& record : objects_)
+        if (record.transform == &t) return &record;
+    return nullptr;
+}
+
+// Frees the record once nothing of the world is left on it.
+void PhysicsWorld::Unwatch(OnObject& record, Transform& t, bool objectAlive) {
+    if (objectAlive) t.Unwatch();
+    if (record.colliders || record.bodies) return;
+    freeObjects_.push_back(static_cast<std::uint32_t>(&record - objects_.data()));
+    record = OnObject{};
+}
+
+PhysicsWorld::OnObject* PhysicsWorld::RecordOf(const Transform& t) {
+    const std::uint32_t slot = t.watchTag();
+    return t.watched() && slot < objects_.size() && objects_[slot].transform == &t ? &objects_[slot] : nullptr;
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {
@@ -829,11 +868,11 @@ void PhysicsWorld::Refresh() {
 void PhysicsWorld::TakeChanges() {
     scene_->TakeChangedTransforms(changed_);
     for (const Transform* t : changed_) {
-        auto it = watched_.find(t);
-        if (it == watched_.end()) continue;  // no longer watched by this world
+        const OnObject* record = RecordOf(*t);
+        if (!record) continue;  // no longer watched by this world
         // Bodies first: a body moved to its transform takes its parts along.
-        for (RigidBody* b = it->second.bodies; b; b = b->nextOnObject_) CheckBody(*b);
-        for (Collider* c = it->second.colliders; c; c = c->nextOnObject_) CheckCollider(*c);
+        for (RigidBody* b = record->bodies; b; b = b->nextOnObject_) CheckBody(*b);
+        for (Collider* c = record->colliders; c; c = c->nextOnObject_) CheckCollider(*c);
     }
     changed_.clear();
 }

@@ -39,7 +39,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -163,12 +162,19 @@ private:
         int layer;                   // the layer the collider was added on
     };
     std::vector<Watched> colliders_;
-    // The colliders and bodies on each watched transform (lists linked through nextOnObject_).
+    // The colliders and bodies on each watched transform (lists linked through nextOnObject_),
+    // found by the transform's watch tag; free records are listed in freeObjects_.
     struct OnObject {
+        const Transform* transform = nullptr;
         Collider* colliders = nullptr;
         RigidBody* bodies = nullptr;
     };
-    std::unordered_map<const Transform*, OnObject> watched_;
+    OnObject& Watch(Transform& t);
+    void Unwatch(OnObject& record, Transform& t, bool objectAlive);
+    OnObject* RecordOf(const Transform& t);
+    OnObject* RecordToGiveUp(const Transform& t, bool objectAlive);
+    std::vector<OnObject> objects_;
+    std::vector<std::uint32_t> freeObjects_;
     std::vector<Transform*> changed_;  // scratch: the scene's list of changed transforms
     std::vector<RigidBody*> bodies_;
     std::vector<RigidBody*> dynamic_;
