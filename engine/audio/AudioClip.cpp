@@ -58,18 +58,18 @@ AudioClipPtr AudioClip::LoadWav(const std::string& path) {
         spdlog::warn("Audio clip '{}' cannot be opened: {}", path, SDL_GetError());
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* raw = nullptr;
     Uint32 rawBytes = 0;
-    if (SDL_LoadWAV_RW(file, 1, &spec, &raw, &rawBytes) == nullptr) {
+    if (SDL_LoadWAV_RW(file, 1, &wav, &raw, &rawBytes) == nullptr) {
         spdlog::warn("Audio clip '{}' is not a readable WAV file: {}", path, SDL_GetError());
         return nullptr;
     }
 
     // Convert to float at the file's own rate; more than two channels are folded to stereo.
-    const int outChannels = spec.channels >= 2 ? 2 : 1;
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                                                 static_cast<Uint8>(outChannels), spec.freq);
+    const int outChannels = wav.channels >= 2 ? 2 : 1;
+    SDL_AudioStream* stream = SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
+                                                 static_cast<Uint8>(outChannels), wav.freq);
     std::vector<float> samples;
     bool ok = stream != nullptr && SDL_AudioStreamPut(stream, raw, static_cast<int>(rawBytes)) == 0 &&
               SDL_AudioStreamFlush(stream) == 0;
@@ -93,7 +93,7 @@ AudioClipPtr AudioClip::LoadWav(const std::string& path) {
     std::string name = path;
     if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
     if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.erase(dot);
-    return std::make_shared<const AudioClip>(std::move(name), spec.freq, outChannels, std::move(samples));
+    return std::make_shared<const AudioClip>(std::move(name), wav.freq, outChannels, std::move(samples));
 }
 
 }  // namespace eng
