@@ -1,6 +1,9 @@
 #include "game/hand/SpyZone.h"
 
+#include <cmath>
+
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Sequence.h"
@@ -22,18 +25,40 @@ void SpyZone::Start() {
     eng::Random& rnd = eng::Random::Global();
     time = rnd.Range(0.3f, 0.5f);
     const bool low = rnd.Range(0.0f, 1.0f) > 0.5f;
-    const float nearEnd = low ? 0.4f : 1.4f;
-    const float farEnd = low ? 1.4f : 0.4f;
-    sight.transform().SetLocalPosition({0.07f, nearEnd, 0.0f});
+    nearEnd_ = low ? 0.4f : 1.4f;
+    farEnd_ = low ? 1.4f : 0.4f;
+    sight.transform().SetLocalPosition({0.07f, nearEnd_, 0.0f});
+    startFrame_ = eng::Time::frameCount();
 
     eng::tween::NewSequence()
         .AppendInterval(time)
         .Append(eng::tween::LocalMoveY(sight.transform(), 0.9f, 0.4f).SetEase(eng::Ease::Linear))
         .AppendInterval(time + 0.4f)
-        .Append(eng::tween::LocalMoveY(sight.transform(), farEnd, 0.4f).SetEase(eng::Ease::Linear))
+        .Append(eng::tween::LocalMoveY(sight.transform(), farEnd_, 0.4f).SetEase(eng::Ease::Linear))
         .AppendInterval(time)
         .SetTarget(*this)
         .SetLoops(-1, eng::LoopType::Yoyo);
+}
+
+float SpyZone::SightHeightAt(float t) const {
+    if (startFrame_ < 0 || t <= 0.0f) return nearEnd_;
+    // One pass: rest `time`, move to 0.9 in 0.4 s, rest `time` + 0.4, move to the far end in 0.4 s,
+    // rest `time`; every second pass runs backwards.
+    const float pass = 3.0f * time + 1.2f;
+    const float passes = std::floor(t / pass);
+    float u = t - passes * pass;
+    if (std::fmod(passes, 2.0f) == 1.0f) u = pass - u;
+    if (u <= time) return nearEnd_;
+    if (u < time + 0.4f) return nearEnd_ + (0.9f - nearEnd_) * (u - time) / 0.4f;
+    if (u <= 2.0f * time + 0.8f) return 0.9f;
+    if (u < 2.0f * time + 1.2f) return 0.9f + (farEnd_ - 0.9f) * (u - 2.0f * time - 0.8f) / 0.4f;
+    return farEnd_;
+}
+
+float SpyZone::SightHeightIn(float seconds) const {
+    if (startFrame_ < 0) return nearEnd_;
+    const auto steps = static_cast<float>(eng::Time::frameCount() - startFrame_ + 1);
+    return SightHeightAt(steps * eng::Time::deltaTime() + seconds);
 }
 
 void SpyZone::CollAssistTarget_OnTrigEnter(eng::Collider& coll) {

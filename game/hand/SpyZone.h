@@ -9,6 +9,9 @@
 // `time` + 0.4, moves to the far end in 0.4 s and rests `time`; then the pass plays backwards, then
 // forwards again, for as long as the object lives.
 //
+// The sweep is a fixed function of time, so the sight's coming heights can be read ahead
+// (`SightHeightIn`): the bot plans its way past a camera with it.
+//
 // The camera's object must carry no rigid body: the sight's contacts then reach only its relay.
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -29,10 +32,22 @@ public:
     float time = 0.0f;                                  // dwell time, drawn once in [0.3, 0.5]
 
     void Start() override;
+
+    // The sight's local height at time `t` of its sweep (t = 0 when the sweep starts); the near
+    // end before the first frame.
+    float SightHeightAt(float t) const;
+    // The sight's local height `seconds` after the coming frame's tween step, read between frames
+    // (0: the height the sight will show in the coming frame's physics step).
+    float SightHeightIn(float seconds) const;
     void OnTriggerExit(eng::Collider& other) override;
 
     // The sight touched something: a collider tagged "Player" fails the run.
     void CollAssistTarget_OnTrigEnter(eng::Collider& coll);
+
+private:
+    float nearEnd_ = 0.4f;
+    float farEnd_ = 1.4f;
+    long long startFrame_ = -1;  // the frame whose tween step first advanced the sweep
 };
 
 }  // namespace game

@@ -78,6 +78,26 @@ TEST_F(HazardTest, ASightFailsTheRunAtOnceWhateverTheLivesLeft) {
     }
 }
 
+TEST_F(HazardTest, TheSightsComingHeightsCanBeReadAhead) {
+    // Far from the hand, so the run goes on; several cameras draw different dwell times and ends.
+    std::vector<game::SpyZone*> spies;
+    for (int i = 0; i < 4; ++i) spies.push_back(&Spy(30.0f + static_cast<float>(i)));
+    Run(1.0f / 60.0f);
+    std::vector<std::vector<float>> ahead(spies.size());
+    for (std::size_t i = 0; i < spies.size(); ++i)
+        for (int k = 0; k < 600; ++k) ahead[i].push_back(spies[i]->SightHeightIn(static_cast<float>(k) / 60.0f));
+    for (int k = 0; k < 600; ++k) {
+        std::vector<float> now;
+        for (auto* spy : spies) now.push_back(spy->SightHeightIn(0.0f));
+        scene->Frame();
+        for (std::size_t i = 0; i < spies.size(); ++i) {
+            const float shown = spies[i]->target->localPosition().y;
+            ASSERT_NEAR(now[i], shown, 1e-4f) << "camera " << i << " frame " << k;
+            ASSERT_NEAR(ahead[i][static_cast<std::size_t>(k)], shown, 1e-4f) << "camera " << i << " frame " << k;
+        }
+    }
+}
+
 TEST_F(HazardTest, LeavingAWatchingCamerasVolumeSendsTheHandToARandomShelfUnlessLocked) {
     PlaceHand({hand->position().x, 1.0f, hand->position().z});  // between two shelves
     game::SpyZone& spy = Spy(0.3f);
