@@ -1,9 +1,10 @@
 #pragma once
 // The bot: a player for headless runs and tests. It reads the track ahead of the hand and steers
-// for items and away from obstacles (not yet from the watching cameras' moving sight, which fails
-// most of its runs from level 9 on), through the same pointer input a person
-// uses (swipes queued on the InputPlayer), and presses the buttons a player would ("start", "next",
-// "replay", "skip", and "closeReward" on the quest-reward pop-up) by tapping them where they are.
+// for items and away from obstacles and the watching cameras' sweeping sights (it reads a sight's
+// coming heights from its camera and plans its swipes so that the hand is elsewhere when it passes),
+// through the same pointer input a person uses (swipes queued on the InputPlayer), and presses the
+// buttons a player would ("start", "next", "replay", "skip", and "closeReward" on the quest-reward
+// pop-up) by tapping them where they are.
 //
 // Skill runs from 0 to 1: at each decision the bot plays its best choice with probability `skill`,
 // otherwise a random swipe (so skill 0 swipes at random). Its randomness is its own generator seeded

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,7 +47,9 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    RunResult Play(app::Options o, const std::string& script = {}, const std::string& logName = "events.jsonl") {
+    // `betweenFrames`, when given, runs after every frame (the game's controllers can be read then).
+    RunResult Play(app::Options o, const std::string& script = {}, const std::string& logName = "events.jsonl",
+                   const std::function<void()>& betweenFrames = {}) {
         o.headless = true;
         o.dataDir = (dir / "data").string();
         o.logLevel = "warn";
@@ -60,8 +63,8 @@ protected:
         RunResult r;
         app::App a(o);
         if (a.Start()) {
-            while (a.Frame()) {
-            }
+            while (a.Frame())
+                if (betweenFrames) betweenFrames();
             r.exitCode = a.Finish();
         } else {
             r.exitCode = a.exitCode();
