@@ -158,7 +158,9 @@ void TrackTemplates::MakeItem(GameObject& root, const ItemDef& d) {
     item.sizeGizmo = d.size;
     auto& body = root.AddComponent<eng::RigidBody>();
     body.SetKinematic(true);
-    body.SetMass(std::max(0.2f, d.size.x * d.size.y * d.size.z * 200.0f));
+    // Every item weighs the same (1): the catalogue's pushes are sized for it, and a light item would
+    // fly across the aisle.
+    body.SetMass(1.0f);
     // Raised a hair, so a resting item does not touch the shelf it stands on.
     auto& box = root.AddComponent<eng::BoxCollider>(Vec3(d.size.x, d.size.y - 0.01f, d.size.z));
     box.SetCenter({0.0f, d.size.y / 2.0f + 0.005f, 0.0f});
@@ -415,13 +417,15 @@ GameObject& TrackTemplates::Room() {
     GameObject& root = scene_.CreateTemplate("Room");
     const float L = kRoomLength;
     GameObject& floor = root.CreateChild("floor");
-    floor.transform().SetLocalPosition({0.0f, -0.05f, 0.0f});
-    floor.transform().SetLocalScale({7.0f, 0.1f, L});
+    // Floor and walls are thick slabs (their inner faces are what shows), so an item thrown hard
+    // cannot pass through them between two physics steps.
+    floor.transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
+    floor.transform().SetLocalScale({7.0f, 1.0f, L});
     floor.AddComponent<eng::MeshRenderer>(unitBox_, mats_.matGround);
     floor.AddComponent<eng::BoxCollider>(Vec3(1.0f));
     floor.SetTag("Finish");
-    AddBox(root, "wallLeft", {-2.6f, 1.6f, 0.0f}, {0.1f, 3.2f, L}, mats_.matWall, true);
-    AddBox(root, "wallRight", {3.2f, 1.6f, 0.0f}, {0.1f, 3.2f, L}, mats_.matWall, true);
+    AddBox(root, "wallLeft", {-3.05f, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, true);
+    AddBox(root, "wallRight", {3.65f, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, true);
     AddBox(root, "ceiling", {0.3f, 3.25f, 0.0f}, {5.9f, 0.1f, L}, mats_.matCeiling, false);
     AddBox(root, "skirting", {-2.53f, 0.06f, 0.0f}, {0.04f, 0.12f, L}, mats_.matMetal1, false);
     for (float z : {-3.0f, 3.0f}) {

@@ -1,5 +1,10 @@
 #include "ScenarioFixture.h"
 
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "game/run/GameManager.h"
+#include "game/track/DropItem.h"
+
 namespace {
 
 using scenario::RunResult;
@@ -79,6 +84,34 @@ TEST_F(Scenario, ArrowKeysMoveTheHandLikeTheTouchArrows) {
         if (e.find(R"("event":"shelf")") != std::string::npos) shelves.push_back(e.substr(e.find("index")));
     EXPECT_EQ(shelves, (std::vector<std::string>{R"(index":1})", R"(index":2})", R"(index":1})", R"(index":0})"}))
         << r.text;
+}
+
+// Every item knocked off lands in the shop, perfect stands' hard throws included: none passes
+// through a wall or the floor and falls out of the world (its price would never count).
+TEST_F(Scenario, KnockedOffItemsStayInTheShop) {
+    std::size_t checked = 0;
+    std::vector<std::string> lost;
+    auto look = [&] {
+        const game::GameManager* gm = game::GameManager::instance;
+        if (!gm || !gm->container || eng::Time::frameCount() % 30 != 0) return;
+        for (const game::DropItem* item : gm->container->gameObject().GetComponentsInChildren<game::DropItem>()) {
+            if (!item->dropped) continue;
+            ++checked;
+            const eng::Vec3 p = item->transform().position();
+            if (p.y < -0.5f || p.x < -2.6f || p.x > 3.2f)
+                lost.push_back(item->gameObject().name() + " at level " + std::to_string(gm->level) + " y " +
+                               std::to_string(p.y) + " x " + std::to_string(p.x));
+        }
+    };
+    Store()->SetInt("gameplay.level", 3);
+    app::Options o;
+    o.bot = 1.0f;
+    o.levels = 3;
+    o.seconds = 400.0;
+    o.seed = 11;
+    Play(o, {}, "events.jsonl", look);
+    EXPECT_GT(checked, 1000u);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " lost, the first: " << (lost.empty() ? "" : lost.front());
 }
 
 }  // namespace
