@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "game/feedback/EffectManager.h"
 #include "game/run/GameManager.h"
@@ -18,6 +19,7 @@ void DropItem::Drop(float forceMultiplier) {
     if (auto* collider = GetComponentInChildren<eng::Collider>()) collider->SetTrigger(false);
     auto* body = GetComponent<eng::RigidBody>();
     if (body) body->SetKinematic(false);
+    scene().System<eng::RenderSystem>().WatchVisibility(*this);
     eng::Random& rnd = eng::Random::Global();
     const float r1 = rnd.Range(dropForceMin, dropForceMax);
     const float r2 = rnd.Range(dropForceMin, dropForceMax);
@@ -38,11 +40,19 @@ void DropItem::OnCollisionEnter(const eng::Collision& collision) {
 void DropItem::OnContactBegin(const std::string& otherTag) {
     if (used || otherTag != "Finish") return;
     used = true;
+    if (unseen_) Freeze();
     GameManager* gm = GameManager::instance;
     if (!gm || !gm->IsReady()) return;
     gm->SpentMoney(price);
     if (EffectManager* fx = EffectManager::instance)
         fx->DoDropMoney(std::to_string(price) + "$", transform().position(), color);
 }
+
+void DropItem::OnBecameInvisible() {
+    unseen_ = true;
+    if (used) Freeze();
+}
+
+void DropItem::OnBecameVisible() { unseen_ = false; }
 
 }  // namespace game

@@ -10,6 +10,10 @@
 // States: on the shelf (dropped and used false) -> knocked off (dropped) -> landed (used). Drop on a
 // knocked-off item and a second landing change nothing. Landing is the first contact with a solid
 // body tagged "Finish" (the floor); it spends the price only while the run is in play.
+//
+// A knocked-off item watches whether any camera sees it: once it has landed and is out of every
+// camera's view it is frozen where it lies (the track only moves on, so nobody sees it again, and a
+// resting item costs the physics nothing).
 #include <memory>
 #include <string>
 
@@ -53,6 +57,12 @@ public:
     void OnCollisionEnter(const eng::Collision& collision) override;
     // The landing check for a contact with a collider of that tag.
     void OnContactBegin(const std::string& otherTag);
+
+    void OnBecameInvisible() override;
+    void OnBecameVisible() override;
+
+private:
+    bool unseen_ = false;  // knocked off and out of every camera's view
 };
 
 }  // namespace game

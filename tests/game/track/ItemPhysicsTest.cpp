@@ -3,6 +3,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shapes.h"
 
 namespace gametest {
 namespace {
@@ -63,6 +66,47 @@ TEST_F(ItemPhysicsTest, PerfectPushIsFourTimesTheSidewaysPush) {
     EXPECT_LT(v1.x, 0.0f);
     EXPECT_NEAR(v4.x, 4.0f * v1.x, 1e-3f);
     EXPECT_NEAR(v4.z, v1.z, 1e-4f) << "the forward push is not multiplied";
+}
+
+// Once a knocked-off item has landed and no camera sees it, it is frozen where it lies; an item that
+// leaves the view in the air still lands (and spends) before it freezes.
+TEST_F(ItemPhysicsTest, ALandedItemOutOfViewIsFrozenWhereItLies) {
+    auto mesh = std::make_shared<eng::Mesh>(eng::shapes::Box(Vec3(0.4f)));
+    item->gameObject().CreateChild("body").AddComponent<eng::MeshRenderer>(mesh, eng::Material::Toon(eng::Rgba::White()));
+    game::DropItem* other =
+        scene->Instantiate(item->gameObject(), {1.6f, 0.74f, 3.0f}, eng::Quat(1, 0, 0, 0)).GetComponent<game::DropItem>();
+    GameObject& eye = scene->CreateObject("camera");
+    eye.AddComponent<eng::Camera>();
+    eye.transform().SetPosition({1.0f, 1.0f, -3.0f});  // looking along +z at both items
+    gm->StartGame();
+    auto* body = item->GetComponent<eng::RigidBody>();
+    auto* otherBody = other->GetComponent<eng::RigidBody>();
+
+    item->Drop(1.0f);
+    Run(1.5f);
+    ASSERT_TRUE(item->used);
+    EXPECT_FALSE(body->isKinematic()) << "seen: it lies under physics";
+    eye.transform().SetPosition({1.0f, 1.0f, 10.0f});  // the camera has gone past it
+    Run(0.1f);
+    EXPECT_TRUE(body->isKinematic());
+    const Vec3 lies = item->transform().position();
+    Run(1.0f);
+    EXPECT_EQ(item->transform().position(), lies);
+
+    // The second item: looked at while knocked off, out of view in the air.
+    eye.transform().SetPosition({1.0f, 1.0f, -3.0f});
+    Run(0.1f);
+    other->Drop(1.0f);
+    Run(2.0f / 60.0f);
+    eye.transform().SetPosition({1.0f, 1.0f, 10.0f});
+    Run(2.0f / 60.0f);
+    EXPECT_FALSE(other->used);
+    EXPECT_FALSE(otherBody->isKinematic()) << "still falling";
+    Run(1.5f);
+    EXPECT_TRUE(other->used);
+    EXPECT_EQ(gm->Get_MoneySpent(), 90) << "both landed and spent";
+    EXPECT_TRUE(otherBody->isKinematic());
+    EXPECT_LT(other->transform().position().y, 0.45f) << "frozen on the floor";
 }
 
 }  // namespace
