@@ -115,6 +115,7 @@ void RenderSystem::Register(Renderer& r) {
     if (r.slot_ != UINT32_MAX) return;
     r.slot_ = static_cast<std::uint32_t>(renderers_.size());
     renderers_.push_back(&r);
+    ++rendererVersion_;
 }
 
 void RenderSystem::Unregister(Renderer& r) {
@@ -124,6 +125,7 @@ void RenderSystem::Unregister(Renderer& r) {
     last->slot_ = r.slot_;
     renderers_.pop_back();
     r.slot_ = UINT32_MAX;
+    ++rendererVersion_;
 }
 
 void RenderSystem::Register(Camera& c) {
@@ -138,7 +140,7 @@ void RenderSystem::Unregister(Light& l) { lights_.erase(std::remove(lights_.begi
 void RenderSystem::WatchVisibility(Component& c) {
     for (const Watch& w : watches_)
         if (w.component.get() == &c) return;
-    watches_.push_back({Handle<Component>(c), false});
+    watches_.push_back({Handle<Component>(c), false, {}, UINT64_MAX});
 }
 
 void RenderSystem::UnwatchVisibility(Component& c) {
@@ -226,13 +228,20 @@ void RenderSystem::Draw() {
     backend_->EndFrame();
 }
 
-bool RenderSystem::Seen(const GameObject& object, bool useFlags) const {
-    std::vector<Renderer*>& rs = scratch_;
-    rs.clear();
-    object.GetComponents(rs);
-    if (rs.empty()) rs = object.GetComponentsInChildren<Renderer>();
-    for (const Renderer* r : rs) {
-        if (!r->isActiveAndEnabled()) continue;
+bool RenderSystem::Seen(Watch& watch, bool useFlags) {
+    const bool lostOne = std::any_of(watch.renderers.begin(), watch.renderers.end(),
+                                     [](const Handle<Renderer>& h) { return !h; });
+    if (watch.version != rendererVersion_ || lostOne) {
+        const GameObject& object = watch.component->gameObject();
+        scratch_.clear();
+        object.GetComponents(scratch_);
+        if (scratch_.empty()) scratch_ = object.GetComponentsInChildren<Renderer>();
+        watch.renderers.assign(scratch_.begin(), scratch_.end());
+        watch.version = rendererVersion_;
+    }
+    for (const Handle<Renderer>& h : watch.renderers) {
+        const Renderer* r = h.get();
+        if (!r || !r->isActiveAndEnabled()) continue;
         if (useFlags) {
             if (r->visible_) return true;
             continue;
@@ -262,7 +271,7 @@ void RenderSystem::NotifyVisibility() {
             w.seen = false;
             continue;
         }
-        const bool seen = Seen(c->gameObject(), useFlags);
+        const bool seen = Seen(w, useFlags);
         if (seen != w.seen) changes.push_back({w.component, seen});
         w.seen = seen;
     }

@@ -19,6 +19,7 @@
 // enabled camera whose culling mask holds the renderer's layer. OnBecameInvisible fires on the frame
 // the object goes from seen to not seen (never for an object that was never seen), on watchers that
 // are active and enabled; an inactive watcher starts again from "not seen" when it comes back.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -127,12 +128,16 @@ private:
     struct Watch {
         Handle<Component> component;
         bool seen = false;
+        // The renderers that decide whether the object is seen, found again whenever the set of
+        // enabled renderers has changed since (rendererVersion_) or one of them is gone.
+        std::vector<Handle<Renderer>> renderers;
+        std::uint64_t version = UINT64_MAX;
     };
     CameraView MakeView(const Camera& camera) const;
     void SetLight(ViewSetup& view) const;
     void Draw();
     void NotifyVisibility();
-    bool Seen(const GameObject& object, bool useFlags) const;
+    bool Seen(Watch& watch, bool useFlags);
     static bool RendererSeenBy(const Renderer& r, const CameraView& v);
 
     Scene& scene_;
@@ -147,7 +152,8 @@ private:
     std::vector<InstanceData> instances_;
     std::vector<DrawBatch> batches_;
     std::vector<CameraView> views_;
-    mutable std::vector<Renderer*> scratch_;
+    std::vector<Renderer*> scratch_;
+    std::uint64_t rendererVersion_ = 0;  // counts renderers enabled and disabled
 };
 
 }  // namespace eng

@@ -123,6 +123,36 @@ TEST_P(RenderSystemTest, CullingMaskAndInactiveWatchersCount) {
     EXPECT_TRUE(gEvents.empty());
 }
 
+// What decides "seen" follows the object's renderers as they come and go after watching began.
+TEST_P(RenderSystemTest, RenderersAddedOrRemovedAfterWatchingCount) {
+    auto mat = Material::Toon(eng::Rgba::White());
+    GameObject& item = scene.CreateObject("item");
+    item.transform().SetPosition({0, 0, 10});
+    item.AddComponent<VisibilityProbe>().id = "item";
+    scene.Frame();
+    EXPECT_TRUE(gEvents.empty()) << "nothing to see yet";
+    GameObject& look = item.CreateChild("look");
+    auto& shown = look.AddComponent<MeshRenderer>(mesh, mat);
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"item visible"}));
+    shown.SetEnabled(false);
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"item visible", "item invisible"}));
+    // A renderer of its own takes over from the children's.
+    gEvents.clear();
+    auto& own = item.AddComponent<MeshRenderer>(mesh, mat);
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"item visible"}));
+    shown.SetEnabled(true);
+    own.SetEnabled(false);
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"item visible", "item invisible"})) << "the child no longer counts";
+    scene.DestroyImmediate(own);
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"item visible", "item invisible", "item visible"}))
+        << "seen through its child again";
+}
+
 TEST_P(RenderSystemTest, AHookMayDeactivateTheWatchedTree) {
     auto mat = Material::Toon(eng::Rgba::White());
     GameObject& stand = scene.CreateObject("stand");
