@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <cstdio>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -35,6 +36,9 @@ constexpr float kMaxRayDistance = 1e5f;
 // this margin it would leave and land again every second or so.
 constexpr float kContactOffset = 0.01f;
 constexpr int kSolverIterations = 6;
+// A body that has stayed below Bullet's sleeping speeds for this long falls asleep (Bullet's own
+// default is 2 s: a settled shop item would keep the solver busy for two more seconds).
+constexpr float kSleepDelay = 0.4f;
 // Bullet's broadphase tree degrades when objects arrive in order along the track (as the builder
 // places them): moving objects then walk deep branches, and a step's cost grew with every item on
 // the track. After this many additions, once they have settled into the tree of resting objects
@@ -308,6 +312,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), impl_(std::make_uniqu
     // Falling shop items need no more: six velocity iterations, as game physics usually runs (Bullet's
     // default of ten made the solver half of a busy step).
     impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
+    gDeactivationTime = kSleepDelay;  // Bullet keeps this one setting for the whole process
     appliedMatrixVersion_ = layers_.matrixVersion();
 }
 
@@ -1080,7 +1085,7 @@ void PhysicsWorld::CollectContacts() {
                 // Both sides slept through the step: the contact stands, without a stay.
                 next.push_back(gone);
             } else if (gone.kind == 1 && StillTouching(*gone.lo, *gone.hi, contact)) {
-                addEvent(Event::Stay, gone).contacts.push_back(contact);
+                if (ListensForStay(*gone.lo) || ListensForStay(*gone.hi)) addEvent(Event::Stay, gone).contacts.push_back(contact);
                 next.push_back(gone);
             } else {
                 addEvent(Event::Exit, gone);
@@ -1091,9 +1096,11 @@ void PhysicsWorld::CollectContacts() {
         std::size_t end = j + 1;
         while (end < current_.size() && current_[end].SameKey(current_[j])) ++end;
         const bool known = i < pairs_.size() && pairs_[i].SameKey(current_[j]);
-        Event& e = addEvent(known ? Event::Stay : Event::Enter, current_[j]);
-        if (e.kind == 1)
-            for (std::size_t k = j; k < end; ++k) AppendContacts(*current_[k].manifold, current_[k].loIsBody0, e.contacts);
+        if (!known || ListensForStay(*current_[j].lo) || ListensForStay(*current_[j].hi)) {
+            Event& e = addEvent(known ? Event::Stay : Event::Enter, current_[j]);
+            if (e.kind == 1)
+                for (std::size_t k = j; k < end; ++k) AppendContacts(*current_[k].manifold, current_[k].loIsBody0, e.contacts);
+        }
         if (known) ++i;
         Pair kept = current_[j];
         kept.manifold = nullptr;  // manifolds may be freed before the next step
@@ -1101,6 +1108,17 @@ void PhysicsWorld::CollectContacts() {
         j = end;
     }
     pairs_.swap(next);
+}
+
+// Whether a stay of this collider's contacts would reach anyone: a component of its object or of
+// its body's object that overrides a stay hook.
+bool PhysicsWorld::ListensForStay(const Collider& c) {
+    auto listens = [](const GameObject& g) {
+        for (std::size_t k = 0; k < g.componentCount(); ++k)
+            if (g.component(k).wantsStay()) return true;
+        return false;
+    };
+    return listens(c.gameObject()) || (c.body_ && &c.body_->gameObject() != &c.gameObject() && listens(c.body_->gameObject()));
 }
 
 const btCollisionObject* PhysicsWorld::BulletObjectOf(const Collider& c) const {

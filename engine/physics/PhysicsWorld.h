@@ -14,7 +14,8 @@
 //      belongs to a rigid body on another object (an ancestor), to that object's components too:
 //      OnTriggerEnter / Stay / Exit(other collider) and OnCollisionEnter / Stay / Exit(record).
 //      Enter: first step the pair touches. Stay: every later step it still touches while at least
-//      one of the two is awake. Exit: first step it no longer touches.
+//      one of the two is awake, raised only when a component on either side overrides a stay hook
+//      (Component::wantsStay). Exit: first step it no longer touches.
 //
 // Dispatch rules: events go out in a fixed order (by the colliders' entry into the world), so
 // runs with the same inputs are the same runs. Only active, enabled components are called.
@@ -138,6 +139,7 @@ private:
     void SleepPair(const Pair& p);
     void RevivePairs(Collider& c);
     void MarkProcessedPairs();
+    static bool ListensForStay(const Collider& c);
     const btCollisionObject* BulletObjectOf(const Collider& c) const;
     bool StillTouching(const Collider& lo, const Collider& hi, ContactPoint& contact) const;
     void WakePartners(const Collider& c);

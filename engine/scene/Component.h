@@ -55,7 +55,8 @@ public:
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     bool CompareTag(std::string_view tag) const;
 
-    // Lifecycle hooks; override them as public members (the scene detects overrides of Update).
+    // Lifecycle hooks; override them as public members (the scene detects overrides of Update, the
+    // physics world those of OnTriggerStay and OnCollisionStay).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -73,6 +74,10 @@ public:
     virtual void OnBecameInvisible() {}
     virtual void OnBecameVisible() {}
 
+    // Whether this component overrides OnTriggerStay or OnCollisionStay: contacts that stand from
+    // one step to the next are reported only to objects with such a listener.
+    bool wantsStay() const { return wantsStay_; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -86,6 +91,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool wantsUpdate_ = false;
+    bool wantsStay_ = false;  // overrides OnTriggerStay or OnCollisionStay
     bool active_ = false;  // OnEnable ran and OnDisable did not since
     bool destroyPending_ = false;
     bool destroyed_ = false;

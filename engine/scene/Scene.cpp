@@ -217,6 +217,7 @@ void Scene::CopyTree(const GameObject& src, GameObject& dst,
         copy->go_ = &dst;
         copy->clone_ = c->clone_;
         copy->wantsUpdate_ = c->wantsUpdate_;
+        copy->wantsStay_ = c->wantsStay_;
         map[c->anchor().get()] = copy->anchor();
         dst.components_.push_back(std::move(copy));
     }
