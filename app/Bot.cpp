@@ -148,8 +148,8 @@ void Bot::Frame(double now) {
     const game::GameManager* gm = game::GameManager::instance;
     const game::Player* player = game::Player::instance;
 
-    // Buttons first: the menu, the finish and fail screens.
-    if (locate_) {
+    // Buttons first: the menu, the finish and fail screens (a level in play shows none to press).
+    if (locate_ && !(gm && gm->ready)) {
         for (const char* command : kButtons) {
             if (!locate_(command)) continue;
             if (buttonSeenAt_ < 0.0) buttonSeenAt_ = now;

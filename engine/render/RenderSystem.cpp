@@ -246,8 +246,11 @@ bool RenderSystem::Seen(Watch& watch, bool useFlags) {
             if (r->visible_) return true;
             continue;
         }
+        const Bounds b = r->worldBounds();  // once, whatever the number of cameras
+        if (b.empty()) continue;
         for (const CameraView& v : views_)
-            if (RendererSeenBy(*r, v)) return true;
+            if (v.camera->SeesLayer(r->gameObject().layer()) && v.frustum.ContainsSphere(b.center(), b.radius()))
+                return true;
     }
     return false;
 }
