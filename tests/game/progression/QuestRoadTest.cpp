@@ -1,37 +1,12 @@
 // Quests on the road of a level: wanted items counted 0.8 s after the touch (both of two touched
 // within that time, passing the requirement), and a fulfilled quest presented at the end of a won or
 // lost level and closed at the next set-up, the quest bar moving on to the next quest.
-#include "ProgressionFixture.h"
+#include "QuestFixture.h"
 
 namespace gametest {
 namespace {
 
-using game::CollectItem;
-
-class QuestRoadTest : public ProgressionFixture {
-protected:
-    struct Update {
-        std::string id;
-        int count;
-        bool complete;
-        bool operator==(const Update&) const = default;
-    };
-    std::vector<Update> updates;
-
-    void Listen(game::Quest& q) {
-        q.OnUpdate.Subscribe([this](const CollectItem& item, bool complete) {
-            updates.push_back({item.ID, item.Count, complete});
-        });
-    }
-    // Copies of `item` on a fresh single-kind shelf row.
-    std::vector<GameObject*> Fill(GameObject& item) {
-        GameObject& shelf = scene->CreateObject("shelf");
-        db->itemsNormal = {&item};
-        game::ItemContainer& c = MakeContainer(shelf, 0.0f, 1.0f);
-        c.Generate(game::SortingType::single, game::StandType::linear, 0, 100, {});
-        return Children(c.content->gameObject());
-    }
-};
+class QuestRoadTest : public QuestFixture {};
 
 TEST_F(QuestRoadTest, TwoWantedItemsWithinTheDelayBothCount) {
     BootGame();

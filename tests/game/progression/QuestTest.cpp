@@ -1,37 +1,14 @@
 // Collection quests: the requirement queries, progress stored per item (and surviving a restart),
 // the update event, completion at the next set-up after a won or lost level, the last quest staying
 // active, counts passing the requirement, and the quest markers once every quest is fulfilled.
-#include "ProgressionFixture.h"
+#include "QuestFixture.h"
 
 namespace gametest {
 namespace {
 
 using game::CollectItem;
 
-class QuestTest : public ProgressionFixture {
-protected:
-    struct Update {
-        std::string id;
-        int count;
-        bool complete;
-        bool operator==(const Update&) const = default;
-    };
-    std::vector<Update> updates;
-
-    void Listen(game::Quest& q) {
-        q.OnUpdate.Subscribe([this](const CollectItem& item, bool complete) {
-            updates.push_back({item.ID, item.Count, complete});
-        });
-    }
-    // Copies of `item` on a fresh single-kind shelf row.
-    std::vector<GameObject*> Fill(GameObject& item) {
-        GameObject& shelf = scene->CreateObject("shelf");
-        db->itemsNormal = {&item};
-        game::ItemContainer& c = MakeContainer(shelf, 0.0f, 1.0f);
-        c.Generate(game::SortingType::single, game::StandType::linear, 0, 100, {});
-        return Children(c.content->gameObject());
-    }
-};
+class QuestTest : public QuestFixture {};
 
 TEST_F(QuestTest, FreshStoreActivatesTheFirstQuestAndFillsTheIconsFromTheCatalogue) {
     auto authored = eng::Sprite::Create(eng::Texture::White());
