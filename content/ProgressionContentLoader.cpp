@@ -1,13 +1,10 @@
 // Reading the progression tables (quests, skins, themes). The only file of the progression content
 // that parses JSON.
 #include <cctype>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "content/JsonFields.h"
 #include "content/ProgressionContent.h"
 
 namespace content {
@@ -15,100 +12,6 @@ namespace content {
 using nlohmann::json;
 
 namespace {
-
-// Reads the fields of one JSON value for one entry of a file, and reports rule breaks by name. Every
-// field of an object must be read, so a misspelt field is an error rather than a silent default.
-class Field {
-public:
-    Field(const std::string& file, std::string entry, const json& j) : file_(file), entry_(std::move(entry)), j_(j) {}
-
-    [[noreturn]] void Fail(const std::string& rule) const { throw ContentError(file_, entry_, rule); }
-    const std::string& entry() const { return entry_; }
-    const json& value() const { return j_; }
-
-    void MustBeObject() const {
-        if (!j_.is_object()) Fail("must be an object");
-    }
-    bool Has(const char* key) const { return j_.contains(key); }
-    const json& Get(const char* key) const {
-        seen_.insert(key);
-        if (!j_.contains(key)) Fail(std::string("missing field \"") + key + "\"");
-        return j_.at(key);
-    }
-    int Int(const char* key) const {
-        const json& v = Get(key);
-        if (!v.is_number_integer()) Fail(std::string("\"") + key + "\" must be a whole number");
-        return v.get<int>();
-    }
-    int Int(const char* key, int fallback) const { return Has(key) ? Int(key) : (seen_.insert(key), fallback); }
-    float Float(const char* key) const {
-        const json& v = Get(key);
-        if (!v.is_number()) Fail(std::string("\"") + key + "\" must be a number");
-        return v.get<float>();
-    }
-    bool Bool(const char* key, bool fallback) const {
-        if (!Has(key)) return seen_.insert(key), fallback;
-        const json& v = Get(key);
-        if (!v.is_boolean()) Fail(std::string("\"") + key + "\" must be true or false");
-        return v.get<bool>();
-    }
-    std::string Text(const char* key) const {
-        const json& v = Get(key);
-        if (!v.is_string()) Fail(std::string("\"") + key + "\" must be a text");
-        return v.get<std::string>();
-    }
-    const json& List(const char* key) const {
-        const json& v = Get(key);
-        if (!v.is_array()) Fail(std::string("\"") + key + "\" must be a list");
-        return v;
-    }
-    eng::Rgba Colour(const char* key) const { return ParseColour(Get(key), std::string("\"") + key + "\""); }
-    eng::Rgba Colour(const char* key, const eng::Rgba& fallback) const {
-        return Has(key) ? Colour(key) : (seen_.insert(key), fallback);
-    }
-    eng::Rgba ParseColour(const json& v, const std::string& what) const {
-        const std::string s = v.is_string() ? v.get<std::string>() : std::string();
-        if (s.size() != 7 || s[0] != '#') Fail(what + " must be a colour written #RRGGBB");
-        unsigned rgb = 0;
-        for (std::size_t i = 1; i < 7; ++i) {
-            const char c = s[i];
-            int d = -1;
-            if (c >= '0' && c <= '9') d = c - '0';
-            if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            if (d < 0) Fail(what + " must be a colour written #RRGGBB");
-            rgb = rgb * 16 + static_cast<unsigned>(d);
-        }
-        return eng::Rgba::Hex(rgb);
-    }
-    void Done() const {
-        seen_.insert("note");
-        for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (!seen_.count(it.key())) Fail("unknown field \"" + it.key() + "\"");
-    }
-
-private:
-    const std::string& file_;
-    std::string entry_;
-    const json& j_;
-    mutable std::set<std::string> seen_;
-};
-
-json ParseJson(const std::string& text, const std::string& file) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ContentError(file, "(file)", std::string("not valid JSON: ") + e.what());
-    }
-}
-
-std::string ReadFile(const std::string& dir, const std::string& file) {
-    std::ifstream in(dir + "/" + file, std::ios::binary);
-    if (!in) throw ContentError(file, "(file)", "cannot be read from " + dir);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The top-level list `key` of a table file.
 const json& TopList(const json& doc, const std::string& file, const char* key) {
@@ -145,8 +48,7 @@ constexpr KindInfo kKinds[] = {
 // A pattern: over a skin (`whole` false: only the overlay colours) or a whole texture (`whole`
 // true: the base colour first).
 PatternDef ReadPatternValue(const std::string& file, const std::string& entry, const json& j, bool whole) {
-    Field f(file, entry, j);
-    f.MustBeObject();
+    JsonFields f = JsonFields::Object(file, entry, j);
     PatternDef p;
     const std::string kind = f.Text("kind");
     const KindInfo* info = nullptr;
@@ -179,8 +81,7 @@ std::vector<QuestDef> ParseQuests(const std::string& text, const std::string& fi
     std::vector<QuestDef> out;
     std::set<std::string> ids, rewards;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Field f(file, "quests[" + std::to_string(i) + "]", list[i]);
-        f.MustBeObject();
+        JsonFields f = JsonFields::Object(file, "quests[" + std::to_string(i) + "]", list[i]);
         QuestDef q;
         q.ID = f.Text("ID");
         if (!IsKeySafe(q.ID)) f.Fail("\"ID\" must be letters, digits and underscores, starting with a letter");
@@ -191,8 +92,8 @@ std::vector<QuestDef> ParseQuests(const std::string& text, const std::string& fi
         if (wants.empty() || wants.size() > 3) f.Fail("\"wants\" must name one to three items");
         std::set<std::string> items;
         for (std::size_t w = 0; w < wants.size(); ++w) {
-            Field wf(file, f.entry() + " (" + q.ID + ").wants[" + std::to_string(w) + "]", wants[w]);
-            wf.MustBeObject();
+            JsonFields wf =
+                JsonFields::Object(file, f.entry() + " (" + q.ID + ").wants[" + std::to_string(w) + "]", wants[w]);
             QuestWant want;
             want.item = wf.Text("item");
             want.count = wf.Int("count");
@@ -214,8 +115,7 @@ std::vector<SkinDef> ParseSkins(const std::string& text, const std::string& file
     std::vector<SkinDef> out;
     std::set<std::string> ids;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Field f(file, "skins[" + std::to_string(i) + "]", list[i]);
-        f.MustBeObject();
+        JsonFields f = JsonFields::Object(file, "skins[" + std::to_string(i) + "]", list[i]);
         SkinDef s;
         s.ID = f.Text("ID");
         const std::string entry = f.entry() + " (" + s.ID + ")";
@@ -268,8 +168,7 @@ std::vector<ThemeDef> ParseThemes(const std::string& text, const std::string& fi
     std::vector<ThemeDef> out;
     std::set<std::string> names;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Field f(file, "themes[" + std::to_string(i) + "]", list[i]);
-        f.MustBeObject();
+        JsonFields f = JsonFields::Object(file, "themes[" + std::to_string(i) + "]", list[i]);
         ThemeDef t;
         t.name = f.Text("name");
         const std::string entry = f.entry() + " (" + t.name + ")";
@@ -283,13 +182,12 @@ std::vector<ThemeDef> ParseThemes(const std::string& text, const std::string& fi
             const json& v = f.Get(key);
             const std::string where = entry + "." + key;
             if (v.is_string()) {
-                Field s(file, where, v);
+                JsonFields s(file, where, v);
                 d.main = s.ParseColour(v, "\"" + std::string(key) + "\"");
                 if (textured) s.Fail("needs a texture: write it as an object with \"main\" and \"texture\"");
                 return d;
             }
-            Field s(file, where, v);
-            s.MustBeObject();
+            JsonFields s = JsonFields::Object(file, where, v);
             d.main = s.Colour("main");
             d.highlight = s.Colour("highlight", highlight);
             d.shadow = s.Colour("shadow", shadow);
@@ -324,9 +222,9 @@ std::vector<ThemeDef> ParseThemes(const std::string& text, const std::string& fi
 
 ProgressionContent LoadProgressionContent(const TrackContent& track, const std::string& dir) {
     ProgressionContent p;
-    p.quests = ParseQuests(ReadFile(dir, "quests.json"));
-    p.skins = ParseSkins(ReadFile(dir, "skins.json"));
-    p.themes = ParseThemes(ReadFile(dir, "themes.json"));
+    p.quests = ParseQuests(ReadContentFile(dir, "quests.json"));
+    p.skins = ParseSkins(ReadContentFile(dir, "skins.json"));
+    p.themes = ParseThemes(ReadContentFile(dir, "themes.json"));
     CheckProgressionContent(p, track);
     return p;
 }

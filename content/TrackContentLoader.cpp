@@ -1,12 +1,9 @@
 // Reading the track tables. The only file of the track content that parses JSON.
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "content/JsonFields.h"
 #include "content/TrackContent.h"
 
 namespace content {
@@ -15,129 +12,11 @@ using nlohmann::json;
 
 namespace {
 
-// Reads the fields of one JSON object for one entry of a file, and reports rule breaks by name.
-class Entry {
-public:
-    Entry(const std::string& file, std::string name, const json& j) : file_(file), name_(std::move(name)), j_(j) {
-        if (!j_.is_object()) Fail("must be an object");
-    }
-
-    [[noreturn]] void Fail(const std::string& rule) const { throw ContentError(file_, name_, rule); }
-    const std::string& name() const { return name_; }
-    void Rename(std::string n) { name_ = std::move(n); }
-
-    bool Has(const char* key) const { return j_.contains(key); }
-
-    const json& Get(const char* key) const {
-        seen_.insert(key);
-        if (!j_.contains(key)) Fail(std::string("missing field \"") + key + "\"");
-        return j_.at(key);
-    }
-    int Int(const char* key) const {
-        const json& v = Get(key);
-        if (!v.is_number_integer()) Fail(std::string("\"") + key + "\" must be a whole number");
-        return v.get<int>();
-    }
-    int Int(const char* key, int fallback) const { return Has(key) ? Int(key) : (seen_.insert(key), fallback); }
-    float Float(const char* key) const {
-        const json& v = Get(key);
-        if (!v.is_number()) Fail(std::string("\"") + key + "\" must be a number");
-        return v.get<float>();
-    }
-    float Float(const char* key, float fallback) const { return Has(key) ? Float(key) : (seen_.insert(key), fallback); }
-    std::string Text(const char* key) const {
-        const json& v = Get(key);
-        if (!v.is_string()) Fail(std::string("\"") + key + "\" must be a text");
-        return v.get<std::string>();
-    }
-    std::string Text(const char* key, const std::string& fallback) const {
-        return Has(key) ? Text(key) : (seen_.insert(key), fallback);
-    }
-    std::vector<std::string> Texts(const char* key) const {
-        std::vector<std::string> out;
-        if (!Has(key)) {
-            seen_.insert(key);
-            return out;
-        }
-        const json& v = Get(key);
-        if (!v.is_array()) Fail(std::string("\"") + key + "\" must be a list of texts");
-        for (const json& e : v) {
-            if (!e.is_string()) Fail(std::string("\"") + key + "\" must be a list of texts");
-            out.push_back(e.get<std::string>());
-        }
-        return out;
-    }
-    const json& List(const char* key, bool required = true) const {
-        static const json empty = json::array();
-        if (!required && !Has(key)) {
-            seen_.insert(key);
-            return empty;
-        }
-        const json& v = Get(key);
-        if (!v.is_array()) Fail(std::string("\"") + key + "\" must be a list");
-        return v;
-    }
-    eng::Rgba Colour(const char* key) const {
-        const std::string s = Text(key);
-        if (s.size() != 7 || s[0] != '#') Fail(std::string("\"") + key + "\" must be a colour written #RRGGBB");
-        unsigned rgb = 0;
-        for (std::size_t i = 1; i < 7; ++i) {
-            const char c = s[i];
-            int d = -1;
-            if (c >= '0' && c <= '9') d = c - '0';
-            if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            if (d < 0) Fail(std::string("\"") + key + "\" must be a colour written #RRGGBB");
-            rgb = rgb * 16 + static_cast<unsigned>(d);
-        }
-        return eng::Rgba::Hex(rgb);
-    }
-    // Fixed-length list of numbers.
-    std::vector<float> Numbers(const char* key, std::size_t n) const {
-        const json& v = Get(key);
-        if (!v.is_array() || v.size() != n) Fail(std::string("\"") + key + "\" must be a list of " + std::to_string(n) + " numbers");
-        std::vector<float> out;
-        for (const json& e : v) {
-            if (!e.is_number()) Fail(std::string("\"") + key + "\" must be a list of " + std::to_string(n) + " numbers");
-            out.push_back(e.get<float>());
-        }
-        return out;
-    }
-    // Every field must have been read: a misspelt field is an error, not a silent default.
-    void Done(std::initializer_list<const char*> ignored = {"note"}) const {
-        for (const char* k : ignored) seen_.insert(k);
-        for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (!seen_.count(it.key())) Fail("unknown field \"" + it.key() + "\"");
-    }
-
-private:
-    const std::string& file_;
-    std::string name_;
-    const json& j_;
-    mutable std::set<std::string> seen_;
-};
-
-json ParseJson(const std::string& text, const std::string& file) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ContentError(file, "(file)", std::string("not valid JSON: ") + e.what());
-    }
-}
-
-std::string ReadFile(const std::string& dir, const std::string& file) {
-    std::ifstream in(dir + "/" + file, std::ios::binary);
-    if (!in) throw ContentError(file, "(file)", "cannot be read from " + dir);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Check(const Entry& e, bool ok, const std::string& rule) {
+void Check(const JsonFields& e, bool ok, const std::string& rule) {
     if (!ok) e.Fail(rule);
 }
 
-game::Level ReadLevel(const Entry& e) {
+game::Level ReadLevel(const JsonFields& e) {
     game::Level l;
     l.level = e.Int("level");
     l.maxMoney = e.Int("maxMoney");
@@ -173,7 +52,7 @@ game::Level ReadLevel(const Entry& e) {
     return l;
 }
 
-Shelf ReadShelf(const Entry& e, const char* key) {
+Shelf ReadShelf(const JsonFields& e, const char* key) {
     const std::string s = e.Text(key);
     if (s == "low") return Shelf::low;
     if (s == "mid") return Shelf::mid;
@@ -181,7 +60,7 @@ Shelf ReadShelf(const Entry& e, const char* key) {
     e.Fail(std::string("\"") + key + "\" must be low, mid or high");
 }
 
-RowDef ReadRow(const Entry& e, bool withShelf, float standLength) {
+RowDef ReadRow(const JsonFields& e, bool withShelf, float standLength) {
     RowDef r;
     if (withShelf) r.shelf = ReadShelf(e, "shelf");
     r.from = e.Float("from");
@@ -198,7 +77,7 @@ RowDef ReadRow(const Entry& e, bool withShelf, float standLength) {
 // `kindChoice`: the stand may say whether it is straight or curved (the first and perfect stands).
 StandDef ReadStand(const std::string& file, const std::string& name, const json& j, game::StandType kind,
                    bool kindChoice, bool perfect) {
-    Entry e(file, name, j);
+    JsonFields e = JsonFields::Object(file, name, j);
     StandDef s;
     s.ID = e.Text("ID");
     e.Rename(name + " (" + s.ID + ")");
@@ -224,7 +103,8 @@ StandDef ReadStand(const std::string& file, const std::string& name, const json&
     if (s.kind == game::StandType::linear) {
         const json& rows = e.List("rows");
         for (std::size_t i = 0; i < rows.size(); ++i)
-            s.rows.push_back(ReadRow(Entry(file, e.name() + ".rows[" + std::to_string(i) + "]", rows[i]), true, s.length));
+            s.rows.push_back(ReadRow(JsonFields::Object(file, e.entry() + ".rows[" + std::to_string(i) + "]", rows[i]),
+                                     true, s.length));
     } else if (s.kind == game::StandType::curve) {
         const json& profile = e.List("profile");
         for (const json& p : profile) {
@@ -240,11 +120,11 @@ StandDef ReadStand(const std::string& file, const std::string& name, const json&
         for (const eng::Vec2& p : s.profile)
             Check(e, p.y >= kHandHeights[0] - 1e-4f && p.y <= kHandHeights[2] + 1e-4f,
                   "a curve's heights must lie between the lowest and highest hand heights (0.36..1.23)");
-        s.row = ReadRow(Entry(file, e.name() + ".row", e.Get("row")), false, s.length);
+        s.row = ReadRow(JsonFields::Object(file, e.entry() + ".row", e.Get("row")), false, s.length);
     } else {
         const json& stacks = e.List("stacks");
         for (std::size_t i = 0; i < stacks.size(); ++i) {
-            Entry se(file, e.name() + ".stacks[" + std::to_string(i) + "]", stacks[i]);
+            JsonFields se = JsonFields::Object(file, e.entry() + ".stacks[" + std::to_string(i) + "]", stacks[i]);
             StackDef st;
             st.item = se.Text("item");
             st.from = se.Float("from");
@@ -257,9 +137,9 @@ StandDef ReadStand(const std::string& file, const std::string& name, const json&
         }
         Check(e, !s.stacks.empty(), "a pyramid stand needs at least one stack");
     }
-    const json& obstacles = e.List("obstacles", false);
+    const json& obstacles = e.ListOrEmpty("obstacles");
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
-        Entry oe(file, e.name() + ".obstacles[" + std::to_string(i) + "]", obstacles[i]);
+        JsonFields oe = JsonFields::Object(file, e.entry() + ".obstacles[" + std::to_string(i) + "]", obstacles[i]);
         ObstacleDef o;
         if (s.kind == game::StandType::linear) o.shelf = ReadShelf(oe, "shelf");
         o.at = oe.Float("at");
@@ -279,7 +159,7 @@ StandDef ReadStand(const std::string& file, const std::string& name, const json&
     return s;
 }
 
-ItemShape ReadShape(const Entry& e) {
+ItemShape ReadShape(const JsonFields& e) {
     static const std::pair<const char*, ItemShape> names[] = {
         {"can", ItemShape::can},     {"bottle", ItemShape::bottle}, {"box", ItemShape::box},   {"jar", ItemShape::jar},
         {"fruit", ItemShape::fruit}, {"carton", ItemShape::carton}, {"tube", ItemShape::tube}, {"cup", ItemShape::cup},
@@ -295,11 +175,11 @@ ItemShape ReadShape(const Entry& e) {
 
 LevelTable ParseLevels(const std::string& text, const std::string& file) {
     const json root = ParseJson(text, file);
-    Entry top(file, "(file)", root);
+    JsonFields top = JsonFields::Object(file, "(file)", root);
     LevelTable t;
-    t.levelDefault = ReadLevel(Entry(file, "default", top.Get("default")));
+    t.levelDefault = ReadLevel(JsonFields::Object(file, "default", top.Get("default")));
     {
-        Entry d(file, "default", top.Get("default"));
+        JsonFields d = JsonFields::Object(file, "default", top.Get("default"));
         Check(d, t.levelDefault.level == -1, "the default record's level must be -1 (a generated level)");
         Check(d, t.levelDefault.maxMoney > 7000,
               "the default record's maxMoney must be above 7000, so every generated budget is positive");
@@ -308,8 +188,8 @@ LevelTable ParseLevels(const std::string& text, const std::string& file) {
     std::set<int> numbers;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::string name = "levels[" + std::to_string(i) + "]";
-        game::Level l = ReadLevel(Entry(file, name, levels[i]));
-        Entry e(file, name + " (level " + std::to_string(l.level) + ")", levels[i]);
+        game::Level l = ReadLevel(JsonFields::Object(file, name, levels[i]));
+        JsonFields e = JsonFields::Object(file, name + " (level " + std::to_string(l.level) + ")", levels[i]);
         Check(e, l.level >= 1, "an authored level's number must be at least 1");
         Check(e, numbers.insert(l.level).second, "each level number has one record");
         t.levels.push_back(l);
@@ -320,11 +200,11 @@ LevelTable ParseLevels(const std::string& text, const std::string& file) {
 
 std::vector<game::PriceColorRange> ParsePriceBands(const std::string& text, const std::string& file) {
     const json root = ParseJson(text, file);
-    Entry top(file, "(file)", root);
+    JsonFields top = JsonFields::Object(file, "(file)", root);
     std::vector<game::PriceColorRange> bands;
     const json& list = top.List("bands");
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Entry e(file, "bands[" + std::to_string(i) + "]", list[i]);
+        JsonFields e = JsonFields::Object(file, "bands[" + std::to_string(i) + "]", list[i]);
         game::PriceColorRange b;
         b.name = e.Text("name");
         e.Rename("bands[" + std::to_string(i) + "] (" + b.name + ")");
@@ -348,12 +228,12 @@ std::vector<game::PriceColorRange> ParsePriceBands(const std::string& text, cons
 
 std::vector<ItemDef> ParseCatalogue(const std::string& text, const std::string& file) {
     const json root = ParseJson(text, file);
-    Entry top(file, "(file)", root);
+    JsonFields top = JsonFields::Object(file, "(file)", root);
     std::vector<ItemDef> items;
     std::set<std::string> names;
     const json& list = top.List("items");
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Entry e(file, "items[" + std::to_string(i) + "]", list[i]);
+        JsonFields e = JsonFields::Object(file, "items[" + std::to_string(i) + "]", list[i]);
         ItemDef d;
         d.name = e.Text("name");
         e.Rename("items[" + std::to_string(i) + "] (" + d.name + ")");
@@ -388,7 +268,7 @@ std::vector<ItemDef> ParseCatalogue(const std::string& text, const std::string& 
 
 StandTable ParseStands(const std::string& text, const std::string& file) {
     const json root = ParseJson(text, file);
-    Entry top(file, "(file)", root);
+    JsonFields top = JsonFields::Object(file, "(file)", root);
     StandTable t;
     t.first = ReadStand(file, "first", top.Get("first"), game::StandType::linear, true, false);
     const std::pair<const char*, std::vector<StandDef>*> lists[] = {
@@ -413,10 +293,10 @@ StandTable ParseStands(const std::string& text, const std::string& file) {
 
 TrackContent LoadTrackContent(const std::string& dir) {
     TrackContent c;
-    c.levels = ParseLevels(ReadFile(dir, "levels.json"), "levels.json");
-    c.bands = ParsePriceBands(ReadFile(dir, "price_bands.json"), "price_bands.json");
-    c.catalogue = ParseCatalogue(ReadFile(dir, "catalogue.json"), "catalogue.json");
-    c.stands = ParseStands(ReadFile(dir, "stands.json"), "stands.json");
+    c.levels = ParseLevels(ReadContentFile(dir, "levels.json"), "levels.json");
+    c.bands = ParsePriceBands(ReadContentFile(dir, "price_bands.json"), "price_bands.json");
+    c.catalogue = ParseCatalogue(ReadContentFile(dir, "catalogue.json"), "catalogue.json");
+    c.stands = ParseStands(ReadContentFile(dir, "stands.json"), "stands.json");
     CheckTrackContent(c);
     return c;
 }
