@@ -2,32 +2,23 @@
 // stops with the file, the entry and the rule.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
+#include "AuthoredText.h"
+#include "content/GameScene.h"
 #include "content/PatternArt.h"
 #include "content/ProgressionContent.h"
 
 namespace {
 
 using content::ContentError;
+using content::LoadedTrackContent;
+using contenttest::AuthoredText;
 
-std::string Read(const std::string& file) {
-    std::ifstream in(content::DefaultContentDir() + "/" + file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-const content::TrackContent& Track() {
-    static const content::TrackContent t = content::LoadTrackContent();
-    return t;
-}
 
 TEST(ProgressionContentTest, AuthoredTablesLoad) {
-    const content::ProgressionContent p = content::LoadProgressionContent(Track());
+    const content::ProgressionContent p = content::LoadProgressionContent(LoadedTrackContent());
     ASSERT_GE(p.quests.size(), 8u);
     std::set<std::string> rewards;
     for (const auto& q : p.quests) {
@@ -40,7 +31,8 @@ TEST(ProgressionContentTest, AuthoredTablesLoad) {
     ASSERT_GE(p.skins.size(), 8u);
     EXPECT_EQ(p.skins[0].levelToUnlock, 1);
     for (std::size_t i = 1; i < p.skins.size(); ++i) EXPECT_GT(p.skins[i].levelToUnlock, p.skins[i - 1].levelToUnlock);
-    EXPECT_LE(p.skins[p.skins.size() / 2].levelToUnlock, static_cast<int>(Track().levels.levels.size()))
+    EXPECT_LE(p.skins[p.skins.size() / 2].levelToUnlock,
+              static_cast<int>(LoadedTrackContent().levels.levels.size()))
         << "half the skins unlock within the authored levels";
 
     ASSERT_GE(p.themes.size(), 6u);
@@ -154,7 +146,8 @@ TEST(ProgressionContentTest, EveryRuleStopsLoadingWithFileEntryAndRule) {
     };
     const std::string dir = content::DefaultContentDir();
     for (const Violation& v : cases) {
-        std::string quests = Read("quests.json"), skins = Read("skins.json"), themes = Read("themes.json");
+        std::string quests = AuthoredText("quests.json"), skins = AuthoredText("skins.json"),
+                    themes = AuthoredText("themes.json");
         std::string& edited = std::string(v.file) == "quests.json" ? quests : (std::string(v.file) == "skins.json" ? skins : themes);
         edited = v.edit(edited);
         try {
@@ -162,7 +155,7 @@ TEST(ProgressionContentTest, EveryRuleStopsLoadingWithFileEntryAndRule) {
             p.quests = content::ParseQuests(quests);
             p.skins = content::ParseSkins(skins);
             p.themes = content::ParseThemes(themes);
-            content::CheckProgressionContent(p, Track());
+            content::CheckProgressionContent(p, LoadedTrackContent());
             ADD_FAILURE() << v.what << ": loaded";
         } catch (const ContentError& e) {
             EXPECT_EQ(e.file, v.file) << v.what;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/GameScene.h"
 #include "content/ProgressionSetup.h"
 #include "content/TrackSetup.h"
 #include "engine/platform/PreferenceStore.h"
@@ -17,14 +18,8 @@
 
 namespace {
 
-const content::TrackContent& Track() {
-    static const content::TrackContent t = content::LoadTrackContent();
-    return t;
-}
-const content::ProgressionContent& Progression() {
-    static const content::ProgressionContent p = content::LoadProgressionContent(Track());
-    return p;
-}
+using content::LoadedTrackContent;
+using content::LoadedProgressionContent;
 
 // The share of a picture's pixels that are at least half opaque.
 double Coverage(const eng::Texture& t) {
@@ -43,8 +38,8 @@ protected:
 
     void SetUp() override {
         game::SavedState::Bind(&store);
-        track = content::BuildTrackAssets(scene, Track());
-        prog = content::BuildProgressionAssets(scene, Progression(), track);
+        track = content::BuildTrackAssets(scene, LoadedTrackContent());
+        prog = content::BuildProgressionAssets(scene, LoadedProgressionContent(), track);
         const char* dir = std::getenv("PLINKORA_SHOTS_DIR");
         outDir = dir ? dir : std::string(PLINKORA_BINARY_DIR) + "/progression-shots";
         std::filesystem::create_directories(outDir);
@@ -59,10 +54,10 @@ protected:
 };
 
 TEST_F(ProgressionSetupTest, QuestsCarryTheirWantsAndPicturesOfTheirRewards) {
-    ASSERT_EQ(prog.quests.size(), Progression().quests.size());
+    ASSERT_EQ(prog.quests.size(), LoadedProgressionContent().quests.size());
     for (std::size_t i = 0; i < prog.quests.size(); ++i) {
         const game::Quest& q = *prog.quests[i];
-        const content::QuestDef& def = Progression().quests[i];
+        const content::QuestDef& def = LoadedProgressionContent().quests[i];
         EXPECT_EQ(q.ID, def.ID);
         EXPECT_EQ(q.rewardItemID, def.reward);
         ASSERT_EQ(q.collectItems.size(), def.wants.size());
@@ -109,10 +104,10 @@ TEST_F(ProgressionSetupTest, EveryQuestItemHasAnIconForTheQuestDisplays) {
 }
 
 TEST_F(ProgressionSetupTest, SkinsCarryTheirModelsTexturesPicturesAndThemes) {
-    ASSERT_EQ(prog.skins.size(), Progression().skins.size());
+    ASSERT_EQ(prog.skins.size(), LoadedProgressionContent().skins.size());
     for (std::size_t i = 0; i < prog.skins.size(); ++i) {
         const game::Skin& s = *prog.skins[i];
-        const content::SkinDef& def = Progression().skins[i];
+        const content::SkinDef& def = LoadedProgressionContent().skins[i];
         EXPECT_EQ(s.ID, def.ID);
         EXPECT_EQ(s.levelToUnlock, def.levelToUnlock);
         ASSERT_TRUE(s.goPrefab) << s.ID;
@@ -130,16 +125,17 @@ TEST_F(ProgressionSetupTest, SkinsCarryTheirModelsTexturesPicturesAndThemes) {
     auto& sm = obj.AddComponent<game::SkinManager>();
     content::AuthorSkinManager(sm, prog);
     obj.SetActive(true);
-    EXPECT_EQ(store.GetString("Skins.current"), Progression().skins.front().ID);
+    EXPECT_EQ(store.GetString("Skins.current"), LoadedProgressionContent().skins.front().ID);
     EXPECT_EQ(sm.Get_UnlockedSkinsCount(), 1);
-    EXPECT_EQ(sm.Get_SkinByLevelRange(2)->ID, Progression().skins[1].ID) << "the first finish shows the next skin";
+    EXPECT_EQ(sm.Get_SkinByLevelRange(2)->ID, LoadedProgressionContent().skins[1].ID)
+        << "the first finish shows the next skin";
 }
 
 TEST_F(ProgressionSetupTest, ThemesTextureOnlyTheFloorAndTheCurvedStands) {
-    ASSERT_EQ(prog.themes.size(), Progression().themes.size());
+    ASSERT_EQ(prog.themes.size(), LoadedProgressionContent().themes.size());
     for (std::size_t i = 0; i < prog.themes.size(); ++i) {
         const game::ColorData& t = *prog.themes[i];
-        const content::ThemeDef& def = Progression().themes[i];
+        const content::ThemeDef& def = LoadedProgressionContent().themes[i];
         EXPECT_EQ(t.colorWall.colorMain, def.wall.main);
         EXPECT_EQ(t.colorDesk.colorShadow, def.desk.shadow);
         EXPECT_EQ(t.colorStandLine, def.standLine);
@@ -160,7 +156,7 @@ TEST_F(ProgressionSetupTest, ThemesTextureOnlyTheFloorAndTheCurvedStands) {
     obj.SetActive(true);
     cc.Set_ActiveData(3);
     cc.Update_Colors();
-    EXPECT_EQ(track.materials.matWall->GetColor("_Color"), Progression().themes[3].wall.main);
+    EXPECT_EQ(track.materials.matWall->GetColor("_Color"), LoadedProgressionContent().themes[3].wall.main);
     EXPECT_EQ(track.materials.matGround->mainTexture(), prog.themes[3]->colorGround.mainTexture);
     EXPECT_EQ(track.materials.matStandCurve->mainTexture(), prog.themes[3]->colorCurveStand.mainTexture);
 }

@@ -2,21 +2,14 @@
 // the entry and the rule.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
+#include "AuthoredText.h"
 #include "content/TrackContent.h"
 
 namespace {
 
 using content::ContentError;
-
-std::string Read(const std::string& file) {
-    std::ifstream in(content::DefaultContentDir() + "/" + file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using contenttest::AuthoredText;
 
 TEST(TrackContentTest, AuthoredTablesLoadAndClimb) {
     const content::TrackContent c = content::LoadTrackContent();
@@ -56,7 +49,7 @@ TEST(TrackContentTest, AuthoredTablesLoadAndClimb) {
 }
 
 TEST(TrackContentTest, PriceBandColoursStayApartForEveryKindOfColourVision) {
-    const auto bands = content::ParsePriceBands(Read("price_bands.json"));
+    const auto bands = content::ParsePriceBands(AuthoredText("price_bands.json"));
     for (std::size_t i = 0; i < bands.size(); ++i)
         for (std::size_t j = i + 1; j < bands.size(); ++j)
             EXPECT_GE(content::ColourBlindSafeDistance(bands[i].colorBack, bands[j].colorBack), 0.1f)
@@ -79,11 +72,11 @@ class TrackContentViolationTest : public ::testing::TestWithParam<Violation> {};
 TEST_P(TrackContentViolationTest, StopsWithTheFileTheEntryAndTheRule) {
     const Violation& v = GetParam();
     content::TrackContent c;
-    c.levels = content::ParseLevels(Read("levels.json"));
-    c.bands = content::ParsePriceBands(Read("price_bands.json"));
-    c.catalogue = content::ParseCatalogue(Read("catalogue.json"));
-    c.stands = content::ParseStands(Read("stands.json"));
-    std::string text = Read(v.file);
+    c.levels = content::ParseLevels(AuthoredText("levels.json"));
+    c.bands = content::ParsePriceBands(AuthoredText("price_bands.json"));
+    c.catalogue = content::ParseCatalogue(AuthoredText("catalogue.json"));
+    c.stands = content::ParseStands(AuthoredText("stands.json"));
+    std::string text = AuthoredText(v.file);
     const auto at = text.find(v.from);
     ASSERT_NE(at, std::string::npos) << v.from;
     text.replace(at, std::string(v.from).size(), v.to);
@@ -145,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "distinguishable from band cheap"},
         Violation{"price_bands.json", "\"colorText\": \"#FFFFFF\"", "\"colorText\": \"#00A074\"", "bands[1] (low)",
                   "text must stand out"},
+        Violation{"price_bands.json", "\"colorText\": \"#FFFFFF\"", "\"colorText\": 16777215", "bands[1] (low)",
+                  "\"colorText\" must be a colour written #RRGGBB"},
         Violation{"price_bands.json", "\"priceMax\": 25,", "\"priceMax\": 0,", "bands[0] (cheap)", "below priceMax"}));
 
 TEST(TrackContentTest, BrokenJsonNamesTheFile) {
