@@ -2,7 +2,6 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "game/feedback/EffectManager.h"
-#include "game/progression/Color_Controller.h"
 #include "game/run/GameManager.h"
 #include "game/track/LevelManager.h"
 
@@ -53,41 +52,6 @@ void AuthorRunController(game::GameManager& gm, const TrackContent& content, con
     gm.goPrefSwitcherPyramid = assets.switcherPyramid;
     gm.itemsDataBase = assets.itemsDB;
     gm.arrPriceColorRange = content.bands;
-}
-
-namespace {
-game::ColorSettingsToony Settings(const eng::MaterialPtr& m) {
-    return {m->GetColor("_Color"), m->GetColor("_HColor"), m->GetColor("_SColor"), m->mainTexture()};
-}
-}  // namespace
-
-void AuthorColours(game::Color_Controller& cc, const TrackAssets& assets) {
-    const TrackMaterials& m = assets.materials;
-    cc.matCeiling = m.matCeiling;
-    cc.matDesk = m.matDesk;
-    cc.matDesk3 = m.matDesk3;
-    cc.matDoor1 = m.matDoor1;
-    cc.matDoor2 = m.matDoor2;
-    cc.matLight = m.matLight;
-    cc.matMetal1 = m.matMetal1;
-    cc.matWall = m.matWall;
-    cc.matGround = m.matGround;
-    cc.matStandLines = m.matStandLines;
-    cc.matStandCurve = m.matStandCurve;
-    auto theme = std::make_shared<game::ColorData>();
-    theme->colorCeiling = Settings(m.matCeiling);
-    theme->colorDesk = Settings(m.matDesk);
-    theme->colorDesk3 = Settings(m.matDesk3);
-    theme->colorDoor1 = Settings(m.matDoor1);
-    theme->colorDoor2 = Settings(m.matDoor2);
-    theme->colorLight = Settings(m.matLight);
-    theme->colorMetal1 = Settings(m.matMetal1);
-    theme->colorWall = Settings(m.matWall);
-    theme->colorGround = Settings(m.matGround);
-    theme->groundTextureTiling = m.matGround->mainTextureScale();
-    theme->colorStandLine = m.matStandLines->GetColor("_Color");
-    theme->colorCurveStand = Settings(m.matStandCurve);
-    cc.colors = {theme};
 }
 
 void AuthorEffects(game::EffectManager& fx, const TrackAssets& assets) { fx.matObstacle = assets.materials.matObstacle; }

@@ -10,7 +10,6 @@
 #include "game/track/ItemsDB.h"
 
 namespace game {
-class Color_Controller;
 class EffectManager;
 class GameManager;
 class LevelManager;
@@ -34,8 +33,6 @@ void AuthorLevelTable(game::LevelManager& lm, const TrackContent& content, const
 void AuthorRunController(game::GameManager& gm, const TrackContent& content, const TrackAssets& assets,
                          eng::Transform& container);
 
-// The colour controller's shared materials, with the track's own colours as its one theme.
-void AuthorColours(game::Color_Controller& cc, const TrackAssets& assets);
 // The effects controller's shared obstacle material.
 void AuthorEffects(game::EffectManager& fx, const TrackAssets& assets);
 
