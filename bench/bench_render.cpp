@@ -17,30 +17,21 @@
 
 #include "app/DemoScene.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace {
 
 constexpr int kW = 720, kH = 1280;
 
 eng::Window* TheWindow() {
-    static std::unique_ptr<eng::Window> window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        eng::WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.hidden = true;
-        o.allowOffscreen = true;
-        o.vsync = false;
-        auto made = eng::Window::Create(o);
-        return std::move(made.window);
-    }();
-    return window.get();
+    static testsupport::GlTestWindow window;
+    static const bool opened = window.Open(kW, kH);
+    return opened ? window.get() : nullptr;
 }
 
 struct CountingBackend final : eng::RenderBackend {

@@ -11,12 +11,8 @@
 #include <string>
 
 #include "HandRunFixture.h"
-#include "engine/platform/Window.h"
 #include "engine/render/GlBackend.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/GlTestWindow.h"
 
 namespace contenttest {
 namespace {
@@ -31,26 +27,14 @@ class HandScreenshotTest : public HandRunFixture {};
 bool SkinTone(Px p) { return p.r > 150 && p.r > p.g + 12 && p.g > p.b + 8 && p.b > 50 && p.r - p.b < 150; }
 
 TEST_F(HandScreenshotTest, MidRunTheArmReachesIntoTheShelfWhileItemsFall) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Mesa keeps blocks of its own while and after a context lives (Window.h); the same run is
-    // leak-checked headless by HandRunTest.
-    __lsan_disable();
-    struct EnableAfterTheWindow {
-        ~EnableAfterTheWindow() { __lsan_enable(); }
-    } enableAfter;
-#endif
-    const bool required = std::getenv("PLINKORA_REQUIRE_DISPLAY") != nullptr;
-    eng::WindowOptions wo;
-    wo.hidden = true;
-    wo.allowOffscreen = true;
-    wo.vsync = false;
-    wo.highDpi = false;
-    auto created = eng::Window::Create(wo);
-    if (!created.window) {
-        if (required) FAIL() << created.error;
-        GTEST_SKIP() << created.error;
+    // The window pauses leak checks while it lives; the same run is leak-checked headless by
+    // HandRunTest.
+    testsupport::GlTestWindow testWindow;
+    if (!testWindow.Open(540, 960, testsupport::GlTestWindow::Driver::system)) {
+        if (std::getenv("PLINKORA_REQUIRE_DISPLAY") != nullptr) FAIL() << testWindow.error();
+        GTEST_SKIP() << testWindow.error();
     }
-    eng::Window& window = *created.window;
+    eng::Window& window = *testWindow.get();
     const int w = window.drawableWidth(), h = window.drawableHeight();
     eng::Screen::SetSize(w, h);
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/GameScene.h"
 #include "content/HandRigBuilder.h"
 #include "content/HazardBuilders.h"
 #include "content/ProgressionSetup.h"
@@ -18,7 +19,6 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -31,41 +31,23 @@
 #include "game/services/Monetization_System.h"
 #include "game/track/LevelManager.h"
 #include "game/ui/UI_Controller.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/GlTestWindow.h"
 
 namespace {
 
+using content::LoadedTrackContent;
+using content::LoadedProgressionContent;
+
 class ProgressionShots : public ::testing::Test {
 protected:
-    static const content::TrackContent& Track() {
-        static const content::TrackContent t = content::LoadTrackContent();
-        return t;
-    }
-    static const content::ProgressionContent& Progression() {
-        static const content::ProgressionContent p = content::LoadProgressionContent(Track());
-        return p;
-    }
 
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa keeps blocks of its own while and after a context lives (Window.h); the progression
-        // assets are leak-checked headless by the other content tests.
-        __lsan_disable();
-#endif
-        eng::WindowOptions o;
-        o.hidden = true;
-        o.allowOffscreen = true;
-        o.vsync = false;
-        o.highDpi = false;
-        auto made = eng::Window::Create(o);
-        if (!made.window) {
-            if (std::getenv("PLINKORA_REQUIRE_DISPLAY")) FAIL() << "no GL window: " << made.error;
-            GTEST_SKIP() << "no GL window: " << made.error;
+        // The window pauses leak checks while it lives; the progression assets are leak-checked
+        // headless by the other content tests.
+        if (!window.Open(540, 960, testsupport::GlTestWindow::Driver::system)) {
+            if (std::getenv("PLINKORA_REQUIRE_DISPLAY")) FAIL() << "no GL window: " << window.error();
+            GTEST_SKIP() << "no GL window: " << window.error();
         }
-        window = std::move(made.window);
         w = window->drawableWidth();
         h = window->drawableHeight();
         eng::Screen::SetSize(w, h);
@@ -82,9 +64,9 @@ protected:
         light.transform().LookAt(eng::Vec3(1.0f, -0.9f, 0.45f));
         light.AddComponent<eng::Light>();
 
-        track = content::BuildTrackAssets(*scene, Track());
+        track = content::BuildTrackAssets(*scene, LoadedTrackContent());
         content::AddTrackHazards(*scene, track);
-        prog = content::BuildProgressionAssets(*scene, Progression(), track);
+        prog = content::BuildProgressionAssets(*scene, LoadedProgressionContent(), track);
         eng::GameObject& rig = content::BuildHandRig(*scene);
 
         const auto asleep = [this](const char* name) -> eng::GameObject& {
@@ -93,11 +75,11 @@ protected:
             return g;
         };
         eng::GameObject& lmObj = asleep("LevelManager");
-        content::AuthorLevelTable(lmObj.AddComponent<game::LevelManager>(), Track(), track);
+        content::AuthorLevelTable(lmObj.AddComponent<game::LevelManager>(), LoadedTrackContent(), track);
         container = &scene->CreateObject("Track");
         eng::GameObject& gmObj = asleep("GameManager");
         gm = &gmObj.AddComponent<game::GameManager>();
-        content::AuthorRunController(*gm, Track(), track, container->transform());
+        content::AuthorRunController(*gm, LoadedTrackContent(), track, container->transform());
         eng::GameObject& qmObj = asleep("QuestManager");
         content::AuthorQuestManager(qmObj.AddComponent<game::QuestManager>(), prog, track);
         eng::GameObject& smObj = asleep("SkinManager");
@@ -128,13 +110,10 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        window.reset();
+        window.Close();
         eng::Input::Reset();
         game::SavedState::Bind(nullptr);
         eng::Screen::SetSize(eng::Screen::kDefaultWidth, eng::Screen::kDefaultHeight);
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
     }
 
     // Sets the level up again exactly as before (same seed), starts it, lets the hand travel for
@@ -158,7 +137,7 @@ protected:
         return sum / static_cast<double>(a.size() / 4 * 3);
     }
 
-    std::unique_ptr<eng::Window> window;
+    testsupport::GlTestWindow window;
     int w = 0, h = 0;
     eng::MemoryPreferenceStore store;
     std::unique_ptr<eng::Scene> scene;
@@ -176,7 +155,8 @@ TEST_F(ProgressionShots, ThreeThemesOnTheSameStretchOfTrack) {
     std::vector<std::vector<std::uint8_t>> shots;
     for (const int theme : {0, 2, 3}) {
         cc->Set_ActiveData(theme);
-        shots.push_back(Shot("theme" + std::to_string(theme) + "_" + Progression().themes[static_cast<std::size_t>(theme)].name));
+        const std::string& name = LoadedProgressionContent().themes[static_cast<std::size_t>(theme)].name;
+        shots.push_back(Shot("theme" + std::to_string(theme) + "_" + name));
     }
     for (std::size_t a = 0; a < shots.size(); ++a)
         for (std::size_t b = a + 1; b < shots.size(); ++b)

@@ -8,17 +8,13 @@
 #include <set>
 
 #include "engine/platform/Input.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/TextMesh.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/GlTestWindow.h"
 
 namespace {
 
@@ -37,30 +33,10 @@ int Byte(float v) { return static_cast<int>(std::lround(eng::Clamp01(v) * 255.0f
 
 class GlRenderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // Mesa keeps blocks of its own while and after a context lives (Window.h)
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        eng::WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.hidden = true;
-        o.allowOffscreen = true;
-        o.vsync = false;
-        auto made = eng::Window::Create(o);
-        window = made.window.release();
-        if (!window) skipReason = new std::string(made.error);
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
+    static void SetUpTestSuite() { window.Open(kW, kH); }
+    static void TearDownTestSuite() { window.Close(); }
     void SetUp() override {
-        if (!window) GTEST_SKIP() << "no GL window: " << *skipReason;
+        if (!window) GTEST_SKIP() << "no GL window: " << window.error();
         eng::Screen::SetSize(kW, kH);
         auto b = eng::GlBackend::Create();
         ASSERT_TRUE(b);
@@ -107,8 +83,7 @@ protected:
         return h;
     }
 
-    static inline eng::Window* window = nullptr;
-    static inline std::string* skipReason = nullptr;
+    static inline testsupport::GlTestWindow window;
     std::unique_ptr<eng::Scene> scene;
     eng::Camera* camera = nullptr;
     eng::GlBackend* backend = nullptr;

@@ -18,7 +18,6 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -28,10 +27,7 @@
 #include "game/run/SavedState.h"
 #include "game/track/Stand.h"
 #include "game/ui/UI_Controller.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/GlTestWindow.h"
 
 namespace {
 
@@ -43,34 +39,13 @@ struct Pixel {
 
 class ScreensShot : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // Mesa keeps blocks of its own while and after a context lives (Window.h)
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        eng::WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.hidden = true;
-        o.allowOffscreen = true;
-        o.vsync = false;
-        o.highDpi = false;
-        auto made = eng::Window::Create(o);
-        window = made.window.release();
-        if (!window) skipReason = new std::string(made.error);
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
+    static void SetUpTestSuite() { window.Open(kW, kH); }
+    static void TearDownTestSuite() { window.Close(); }
 
     void SetUp() override {
         if (!window) {
-            if (std::getenv("PLINKORA_REQUIRE_DISPLAY")) FAIL() << "no GL window: " << *skipReason;
-            GTEST_SKIP() << "no GL window: " << *skipReason;
+            if (std::getenv("PLINKORA_REQUIRE_DISPLAY")) FAIL() << "no GL window: " << window.error();
+            GTEST_SKIP() << "no GL window: " << window.error();
         }
         eng::Input::Reset();
         eng::Screen::SetSize(kW, kH);
@@ -152,8 +127,7 @@ protected:
         EXPECT_TRUE(Near(p, colour)) << command << ": " << p.r << "," << p.g << "," << p.b;
     }
 
-    static inline eng::Window* window = nullptr;
-    static inline std::string* skipReason = nullptr;
+    static inline testsupport::GlTestWindow window;
     eng::MemoryPreferenceStore store;
     std::unique_ptr<eng::Scene> scene;
     std::unique_ptr<content::GameSceneAssets> assets;
