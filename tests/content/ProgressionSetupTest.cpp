@@ -4,9 +4,6 @@
 // $PLINKORA_SHOTS_DIR (default "progression-shots" in the build folder) for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "content/GameScene.h"
 #include "content/ProgressionSetup.h"
 #include "content/TrackSetup.h"
@@ -15,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "game/run/SavedState.h"
 #include "game/track/DropItem.h"
+#include "tests/support/ShotsDir.h"
 
 namespace {
 
@@ -40,9 +38,7 @@ protected:
         game::SavedState::Bind(&store);
         track = content::BuildTrackAssets(scene, LoadedTrackContent());
         prog = content::BuildProgressionAssets(scene, LoadedProgressionContent(), track);
-        const char* dir = std::getenv("PLINKORA_SHOTS_DIR");
-        outDir = dir ? dir : std::string(PLINKORA_BINARY_DIR) + "/progression-shots";
-        std::filesystem::create_directories(outDir);
+        outDir = testsupport::ShotsDir("progression-shots");
     }
     void TearDown() override { game::SavedState::Bind(nullptr); }
 

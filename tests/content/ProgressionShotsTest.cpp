@@ -8,38 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "content/GameScene.h"
-#include "content/HandRigBuilder.h"
-#include "content/HazardBuilders.h"
-#include "content/ProgressionSetup.h"
-#include "content/TrackSetup.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/PreferenceStore.h"
-#include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "game/feedback/EffectManager.h"
-#include "game/feedback/Vibro_Controller.h"
-#include "game/hand/Player.h"
-#include "game/run/GameManager.h"
-#include "game/run/SavedState.h"
-#include "game/services/Analytics.h"
-#include "game/services/Monetization_System.h"
-#include "game/track/LevelManager.h"
-#include "game/ui/UI_Controller.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/LevelScene.h"
+#include "tests/support/ShotsDir.h"
 
 namespace {
 
-using content::LoadedTrackContent;
 using content::LoadedProgressionContent;
 
-class ProgressionShots : public ::testing::Test {
+class ProgressionShots : public ::testing::Test, protected testsupport::LevelScene {
 protected:
+    ProgressionShots() : LevelScene(7) {}
 
     void SetUp() override {
         // The window pauses leak checks while it lives; the progression assets are leak-checked
@@ -51,68 +38,29 @@ protected:
         w = window->drawableWidth();
         h = window->drawableHeight();
         eng::Screen::SetSize(w, h);
-        game::SavedState::Bind(&store);
-        eng::Time::Reset();
-        scene = std::make_unique<eng::Scene>();
         auto b = eng::GlBackend::Create();
         ASSERT_TRUE(b);
         ASSERT_TRUE(b->SetOffscreenTarget(w, h));
         backend = b.get();
         scene->System<eng::RenderSystem>().SetBackend(std::move(b));
-        scene->System<eng::RenderSystem>().SetAmbient({0.16f, 0.15f, 0.2f, 1.0f});
-        eng::GameObject& light = scene->CreateObject("Light");
-        light.transform().LookAt(eng::Vec3(1.0f, -0.9f, 0.45f));
-        light.AddComponent<eng::Light>();
-
-        track = content::BuildTrackAssets(*scene, LoadedTrackContent());
-        content::AddTrackHazards(*scene, track);
-        prog = content::BuildProgressionAssets(*scene, LoadedProgressionContent(), track);
-        eng::GameObject& rig = content::BuildHandRig(*scene);
-
-        const auto asleep = [this](const char* name) -> eng::GameObject& {
-            eng::GameObject& g = scene->CreateObject(name);
-            g.SetActive(false);
-            return g;
-        };
-        eng::GameObject& lmObj = asleep("LevelManager");
-        content::AuthorLevelTable(lmObj.AddComponent<game::LevelManager>(), LoadedTrackContent(), track);
-        container = &scene->CreateObject("Track");
-        eng::GameObject& gmObj = asleep("GameManager");
-        gm = &gmObj.AddComponent<game::GameManager>();
-        content::AuthorRunController(*gm, LoadedTrackContent(), track, container->transform());
-        eng::GameObject& qmObj = asleep("QuestManager");
-        content::AuthorQuestManager(qmObj.AddComponent<game::QuestManager>(), prog, track);
-        eng::GameObject& smObj = asleep("SkinManager");
-        sm = &smObj.AddComponent<game::SkinManager>();
-        content::AuthorSkinManager(*sm, prog);
-        eng::GameObject& ccObj = asleep("Color_Controller");
-        cc = &ccObj.AddComponent<game::Color_Controller>();
-        content::AuthorColorController(*cc, prog, track.materials);
-        for (eng::GameObject* g : {&lmObj, &gmObj, &qmObj, &smObj, &ccObj}) g->SetActive(true);
-        scene->Instantiate(rig);
-        eng::GameObject& fxObj = asleep("EffectManager");
-        content::AuthorEffects(fxObj.AddComponent<game::EffectManager>(), track);
-        fxObj.SetActive(true);
-        scene->CreateObject("Vibro_Controller").AddComponent<game::Vibro_Controller>();
-        scene->CreateObject("Monetization_System").AddComponent<game::Monetization_System>();
-        scene->CreateObject("Analytics").AddComponent<game::Analytics>();
-        scene->CreateObject("UI_Controller").AddComponent<game::UI_Controller>();
+        testsupport::LevelSceneParts parts;
+        parts.progression = true;
+        parts.hand = true;
+        parts.authoredSkins = true;
+        Build(parts);
 
         // A level with mixed stands; the launch's own set-up on the first frame.
         store.SetInt("gameplay.level", 6);
         eng::Random::Global().Seed(7);
         scene->Frame();
 
-        const char* dir = std::getenv("PLINKORA_SHOTS_DIR");
-        outDir = dir ? dir : std::string(PLINKORA_BINARY_DIR) + "/progression-shots";
-        std::filesystem::create_directories(outDir);
+        outDir = testsupport::ShotsDir("progression-shots");
     }
 
     void TearDown() override {
         scene.reset();
         window.Close();
         eng::Input::Reset();
-        game::SavedState::Bind(nullptr);
         eng::Screen::SetSize(eng::Screen::kDefaultWidth, eng::Screen::kDefaultHeight);
     }
 
@@ -139,15 +87,7 @@ protected:
 
     testsupport::GlTestWindow window;
     int w = 0, h = 0;
-    eng::MemoryPreferenceStore store;
-    std::unique_ptr<eng::Scene> scene;
     eng::GlBackend* backend = nullptr;
-    content::TrackAssets track;
-    content::ProgressionAssets prog;
-    game::GameManager* gm = nullptr;
-    game::SkinManager* sm = nullptr;
-    game::Color_Controller* cc = nullptr;
-    eng::GameObject* container = nullptr;
     std::string outDir;
 };
 
@@ -168,7 +108,7 @@ TEST_F(ProgressionShots, ThreeSkinsOnTheSameStretchOfTrack) {
     const std::vector<int> skins{0, 4, 8};
     for (const int skin : skins) {
         sm->Set_currentSkin(skin, false);
-        shots.push_back(Shot("skin" + std::to_string(skin) + "_" + prog.skins[static_cast<std::size_t>(skin)]->ID));
+        shots.push_back(Shot("skin" + std::to_string(skin) + "_" + progression.skins[static_cast<std::size_t>(skin)]->ID));
     }
     // The hand fills only part of the view: compare the pictures where they differ at all.
     for (std::size_t a = 0; a < shots.size(); ++a)

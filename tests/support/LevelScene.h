@@ -49,6 +49,8 @@ struct LevelSceneParts {
     // classic hand skin as the one skin, a light and the effects' camera and confetti. Without it the
     // player is a bare Player object and the one skin has an empty model.
     bool hand = false;
+    // The skin controller offers the authored skins instead of the one skin (needs `progression`).
+    bool authoredSkins = false;
     // Called with the screen controller before it wakes (e.g. to build its screens on it).
     std::function<void(game::UI_Controller&)> screens;
 };
@@ -63,6 +65,8 @@ public:
     game::LevelManager* lm = nullptr;
     game::GameManager* gm = nullptr;
     game::QuestManager* qm = nullptr;
+    game::SkinManager* sm = nullptr;
+    game::Color_Controller* cc = nullptr;
     game::Player* player = nullptr;
     game::Vibro_Controller* vibro = nullptr;
     game::Monetization_System* ms = nullptr;
@@ -99,16 +103,18 @@ public:
         eng::GameObject* rig = nullptr;
         if (parts.hand) {
             content::AddTrackHazards(s, assets);
-            const content::SkinTemplate classic = content::BuildHandSkin(s);
-            skin->goPrefab = classic.root;
-            skin->t_Normal = classic.textureNormal;
-            skin->t_Mad = classic.textureMad;
+            if (!parts.authoredSkins) {
+                const content::SkinTemplate classic = content::BuildHandSkin(s);
+                skin->goPrefab = classic.root;
+                skin->t_Normal = classic.textureNormal;
+                skin->t_Mad = classic.textureMad;
+            }
             rig = &content::BuildHandRig(s);
             eng::GameObject& light = s.CreateObject("Light");
             light.transform().LookAt(eng::Vec3(1.0f, -0.9f, 0.45f));
             light.AddComponent<eng::Light>();
             s.System<eng::RenderSystem>().SetAmbient({0.16f, 0.15f, 0.2f, 1.0f});
-        } else {
+        } else if (!parts.authoredSkins) {
             skin->goPrefab = &s.CreateTemplate("HandClassic");
         }
 
@@ -120,8 +126,13 @@ public:
         });
         qm = &Make<game::QuestManager>(
             "QuestManager", [&](game::QuestManager& c) { content::AuthorQuestManager(c, progression, assets); });
-        Make<game::SkinManager>("SkinManager", [&](game::SkinManager& c) { c.skins = {skin}; });
-        Make<game::Color_Controller>("Color_Controller", [&](game::Color_Controller& c) {
+        sm = &Make<game::SkinManager>("SkinManager", [&](game::SkinManager& c) {
+            if (parts.authoredSkins)
+                content::AuthorSkinManager(c, progression);
+            else
+                c.skins = {skin};
+        });
+        cc = &Make<game::Color_Controller>("Color_Controller", [&](game::Color_Controller& c) {
             content::AuthorColorController(c, progression, assets.materials);
         });
         player = rig ? s.Instantiate(*rig).GetComponent<game::Player>()

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "game/track/Stand.h"
 #include "game/ui/UI_Controller.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/ShotsDir.h"
 
 namespace {
 
@@ -72,9 +72,7 @@ protected:
             go.SetActive(true);
         }
         gm = game::GameManager::instance;
-        const char* dir = std::getenv("PLINKORA_SHOTS_DIR");
-        outDir = dir ? dir : std::string(PLINKORA_BINARY_DIR) + "/screens-shots";
-        std::filesystem::create_directories(outDir);
+        outDir = testsupport::ShotsDir("screens-shots");
     }
 
     void TearDown() override {
