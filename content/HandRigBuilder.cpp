@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "game/hand/Collider_Assistant.h"
 #include "game/hand/Player.h"
+#include "game/run/GameManager.h"
 
 namespace content {
 
@@ -171,7 +172,9 @@ const Vec3 kWristRaised{1.58f, 1.0f, 0.0f};
 const Quat kHandLeftRest = Frame({0.0f, -1.0f, 0.25f}, {-1.0f, 0.0f, 0.0f});
 const Vec3 kWristLeftRest{-0.75f, -0.05f, -0.8f};
 
-const std::string kR = "R_UpperArm";
+// The bones hang under the skin's "Model" node; the animation controller on the skin's root keys
+// them by these paths.
+const std::string kR = std::string(game::GameManager::kSkinModel) + "/R_UpperArm";
 const std::string kRF = kR + "/R_Forearm";
 const std::string kRH = kRF + "/R_Hand";
 
@@ -428,7 +431,8 @@ eng::TexturePtr SkinTextureMad(const SkinLook& look) {
 
 namespace {
 
-// Builds a skin under `root` (a template root, or the rig's "Skin" child).
+// Builds a skin under `root` (a template root, or the rig's "Skin" child): the bones and parts under
+// its "Model" node, the animation controller and the arm IK on `root`.
 void FillSkin(eng::GameObject& root, const SkinLook& look, const eng::TexturePtr& normal) {
     SkinMaterials m;
     m.skin = eng::Material::Toon(Rgba::White(), look.name + "_skin");
@@ -437,18 +441,22 @@ void FillSkin(eng::GameObject& root, const SkinLook& look, const eng::TexturePtr
     m.sleeve = eng::Material::Toon(look.sleeve, look.name + "_sleeve");
     m.nails = look.nails;
 
+    eng::GameObject& model = root.CreateChild(game::GameManager::kSkinModel);
     // The arms first: the first renderer found on the skin is the upper arm's, a skin part.
-    eng::GameObject& right = BuildArm(root, "R", kShoulderR, Reach(), 1.0f, m);
+    eng::GameObject& right = BuildArm(model, "R", kShoulderR, Reach(), 1.0f, m);
     eng::GameObject& left =
-        BuildArm(root, "L", kShoulderL, SolveArm(kShoulderL, kWristLeftRest, kBendL, kHandLeftRest), -1.0f, m);
-    eng::GameObject& body = root.CreateChild("Body");
+        BuildArm(model, "L", kShoulderL, SolveArm(kShoulderL, kWristLeftRest, kBendL, kHandLeftRest), -1.0f, m);
+    eng::GameObject& body = model.CreateChild("Body");
     body.transform().SetLocalPosition({-0.13f, 0.84f, -0.98f});
     AddRenderer(body, std::make_shared<eng::Mesh>(eng::shapes::RoundedBox({0.6f, 0.42f, 0.3f}, 0.13f, 3), "body"),
                 m.sleeve);
 
     root.AddComponent<eng::Animator>(HandAnimatorController());
+    // Full overall weight, every arm's own weights 0: nothing moves until an arm gets a target and
+    // weights (the hand rig sets its own at every set-up and start, the finish's figure takes the
+    // banner with its left hand).
     auto& ik = root.AddComponent<eng::ArmIK>();
-    ik.weight = 0.0f;
+    ik.weight = 1.0f;
     const auto chain = [](eng::GameObject& upper, const char* side, eng::IKArm& arm, const Vec3& bend) {
         const std::string s(side);
         arm.upperArm = &upper.transform();

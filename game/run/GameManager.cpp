@@ -413,6 +413,13 @@ void GameManager::GenerateFinish(const eng::Vec3& v) {
     eng::GameObject& figure = scene().Instantiate(*skin->goPrefab, &finish);
     figure.SetName("NewSkin");
     figure.transform().SetLocalEulerAngles({70.0f, 90.0f, 90.0f});
+    if (eng::Transform* model = figure.transform().Find(kSkinModel)) {
+        model->SetLocalRotation(kFigureModelTurn);
+        // The elbows' bend directions are in the root's space: they turn with the model.
+        if (eng::ArmIK* ik = figure.GetComponent<eng::ArmIK>())
+            for (eng::IKArm* arm : {&ik->rightArm, &ik->leftArm})
+                arm->bendConstraint.direction = kFigureModelTurn * arm->bendConstraint.direction;
+    }
     eng::Transform& t = finish.transform();
     if (skin->levelToUnlock == level + 1) {
         if (eng::Transform* p = t.Find("skinPos2")) figure.transform().SetPosition(p->position());
