@@ -46,8 +46,8 @@ struct LevelSceneParts {
     // it only the themes are built, and the quest controller has no quests.
     bool progression = false;
     // The game's hand: the hazards on the track, the hand rig (with its camera) as the player, the
-    // classic hand skin as the one skin, a light and the effects' camera and confetti. Without it the
-    // player is a bare Player object and the one skin has an empty model.
+    // classic hand skin as the one skin (unless authoredSkins), a light and the effects' camera and
+    // confetti. Without it the player is a bare Player object and the one skin has an empty model.
     bool hand = false;
     // The skin controller offers the authored skins instead of the one skin (needs `progression`).
     bool authoredSkins = false;

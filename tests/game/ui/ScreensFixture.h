@@ -1,11 +1,10 @@
 #pragma once
-// The real track and progression content and every controller of the game in a headless scene (created in the
-// start-up order, on a fresh memory store), with the game's screens built on the screen
-// controller before it wakes, on a 540x960 screen. The first frame has run: level 1 is set up under
+// The real track and progression content and every controller of the game in a headless scene
+// (created in the start-up order, on a fresh memory store: tests/support/LevelScene.h), with the
+// game's screens built on the screen controller before it wakes, on a 540x960 screen. The first frame has run: level 1 is set up under
 // the menu. Input goes through the pointer and keys the interface reads.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
