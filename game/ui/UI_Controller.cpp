@@ -203,6 +203,7 @@ std::optional<eng::Vec2> UI_Controller::CommandButtonScreenPosition(const std::s
 // ---- screens ------------------------------------------------------------------------------------
 
 void UI_Controller::MainToGame() {
+    if (RunInPlay()) return;
     HideButtons();
     HideQuestPopUp();
     ShowQuestBar();
@@ -214,6 +215,11 @@ void UI_Controller::MainToGame() {
         if (gm->GetSessionCount() <= 3 && gm->level == 1) ShowTutor();
     }
     SetScreen(Screen::Game);
+}
+
+bool UI_Controller::RunInPlay() {
+    const GameManager* gm = GameManager::instance;
+    return gm && gm->IsReady();
 }
 
 void UI_Controller::GameToFinish() {
@@ -236,6 +242,7 @@ void UI_Controller::GameToFail() {
 }
 
 void UI_Controller::Next() {
+    if (RunInPlay()) return;
     if (GameManager* gm = GameManager::instance) {
         gm->CleanUP();
         gm->InitGame();

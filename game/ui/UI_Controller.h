@@ -153,6 +153,9 @@ public:
     std::optional<eng::Vec2> CommandButtonScreenPosition(const std::string& command) const;
 
     // ---- screens ----
+    // MainToGame (start) and Next (next) start a run. Their buttons still take presses for the
+    // 0.3 s in which the main buttons fade out: a press while a run is already in play (the run
+    // controller is ready) does nothing, so a double tap starts one run, not two.
     void MainToGame();
     void GameToFinish();
     // The second-chance offer when progress is at least 0.5 and no continue was used; else the fail screen.
@@ -214,6 +217,8 @@ public:
     void SetNotifyCollect(bool b);
 
 private:
+    // A run is in play: start and next have nothing to start.
+    static bool RunInPlay();
     void SetScreen(Screen s);
     // With every quest completed, the quest pop-up and the quest bar are taken out of the scene.
     void DropQuestDisplaysWhenAllDone();
