@@ -435,6 +435,18 @@ GameObject& TrackTemplates::Room() {
     }
     for (float z : {-L / 3.0f, 0.0f, L / 3.0f})
         AddBox(root, "lamp", {-0.4f, 3.17f, z}, {0.5f, 0.06f, 1.6f}, mats_.matLight, false);
+    // The shop behind the section: floor, walls and ceiling once more, one section length further
+    // back and 5 mm further out. Behind the first section of a level they are the shop the menu's
+    // camera (which stands behind the start) looks over; behind every later one they lie hidden
+    // under the previous section's own, never in the same plane (no depth fighting), and with the
+    // same length the floor's tiles run on in step. Only drawn: the track never reaches back there.
+    GameObject& back = root.CreateChild("behind");
+    back.transform().SetLocalPosition({0.0f, 0.0f, -L});
+    constexpr float kOut = 0.005f;
+    AddBox(back, "floor", {0.0f, -0.5f - kOut, 0.0f}, {7.0f, 1.0f, L}, mats_.matGround, false);
+    AddBox(back, "wallLeft", {-3.05f - kOut, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, false);
+    AddBox(back, "wallRight", {3.65f + kOut, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, false);
+    AddBox(back, "ceiling", {0.3f, 3.25f + kOut, 0.0f}, {5.9f, 0.1f, L}, mats_.matCeiling, false);
     AddTrigger(root, "roomMarker", "Room", {-0.6f, 1.2f, 0.0f}, {3.6f, 2.4f, 0.2f}, kLayerMarker);
     return root;
 }
