@@ -24,9 +24,9 @@ struct Corner {
     Vec2 uv;
 };
 
-// What a material gives every pixel it draws, read once per material.
+// What a material gives every pixel it draws, read once per material when the icon is made.
 struct Look {
-    const eng::Texture* texture = nullptr;  // null: white
+    eng::TexturePtr texture;  // null: white
     Vec2 scale{1.0f}, offset{0.0f};
     Rgba shadow, highlight;
     float threshold = 0.5f, bands = 3.0f;
@@ -50,7 +50,7 @@ Rgba Mul(const Rgba& a, const Rgba& b) { return {a.r * b.r, a.g * b.g, a.b * b.b
 Look LookOf(const eng::Material& m) {
     Look l;
     const eng::TexturePtr tex = m.mainTexture();
-    if (tex && tex->width() > 0 && tex->height() > 0) l.texture = tex.get();
+    if (tex && tex->width() > 0 && tex->height() > 0) l.texture = tex;
     l.scale = m.mainTextureScale();
     l.offset = m.GetTextureOffset("_MainTex");
     l.lit = m.shader()->name == "Toon";
@@ -64,43 +64,69 @@ Look LookOf(const eng::Material& m) {
     return l;
 }
 
-void Collect(const eng::GameObject& g, const Basis& basis, std::vector<Tri>& out,
-             std::vector<std::pair<const eng::Material*, std::unique_ptr<Look>>>& looks) {
+// What a tree draws, taken when the icon is made and drawn when it is first used: the tree (and its
+// materials, which the game recolours and retextures) may have changed or be gone by then. Meshes
+// are kept by pointer: meshes of templates are never edited in place.
+struct Model {
+    struct Draw {
+        std::size_t look;  // into looks
+        Rgba colour;       // _Color x the renderer's tint
+    };
+    struct Part {
+        eng::MeshPtr mesh;
+        eng::Mat4 localToWorld;
+        std::vector<Draw> draws;  // one per material, in the renderer's order
+    };
+    std::vector<Look> looks;
+    std::vector<Part> parts;  // in the tree's order
+};
+
+void Snapshot(const eng::GameObject& g, Model& out, std::vector<const eng::Material*>& known) {
     if (!g.activeSelf()) return;
     for (const eng::MeshRenderer* r : g.GetComponents<eng::MeshRenderer>()) {
         if (!r->enabled() || !r->mesh()) continue;
-        const eng::Mat4& m = g.transform().localToWorldMatrix();
-        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
-        const eng::MeshData& d = r->mesh()->data();
+        Model::Part part{r->mesh(), g.transform().localToWorldMatrix(), {}};
         for (const eng::MaterialPtr& mat : r->sharedMaterials()) {
             if (!mat) continue;
-            const Look* look = nullptr;
-            for (const auto& [known, l] : looks)
-                if (known == mat.get()) look = l.get();
-            if (!look) {
-                looks.emplace_back(mat.get(), std::make_unique<Look>(LookOf(*mat)));
-                look = looks.back().second.get();
+            const auto it = std::find(known.begin(), known.end(), mat.get());
+            const std::size_t look = static_cast<std::size_t>(it - known.begin());
+            if (it == known.end()) {
+                known.push_back(mat.get());
+                out.looks.push_back(LookOf(*mat));
             }
-            const Rgba colour = Mul(mat->color(), r->tint());
+            part.draws.push_back({look, Mul(mat->color(), r->tint())});
+        }
+        out.parts.push_back(std::move(part));
+    }
+    for (std::size_t i = 0; i < g.childCount(); ++i) Snapshot(g.child(i), out, known);
+}
+
+std::vector<Tri> Triangles(const Model& model, const Basis& basis) {
+    std::vector<Tri> out;
+    for (const Model::Part& part : model.parts) {
+        const eng::Mat4& m = part.localToWorld;
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+        const eng::MeshData& d = part.mesh->data();
+        for (const Model::Draw& draw : part.draws) {
             for (std::size_t i = 0; i + 2 < d.indices.size(); i += 3) {
                 Tri t;
-                t.look = look;
+                t.look = &model.looks[draw.look];
                 for (int k = 0; k < 3; ++k) {
                     const eng::Vertex& v = d.vertices[d.indices[i + static_cast<std::size_t>(k)]];
                     t.c[k].view = basis.ToView(Vec3(m * eng::Vec4(v.position, 1.0f)));
                     t.c[k].normal = nm * v.normal;
                     t.c[k].uv = v.uv;
                 }
-                t.flat = Mul(d.vertices[d.indices[i + 2]].color.ToRgba(), colour);
+                t.flat = Mul(d.vertices[d.indices[i + 2]].color.ToRgba(), draw.colour);
                 out.push_back(t);
             }
         }
     }
-    for (std::size_t i = 0; i < g.childCount(); ++i) Collect(g.child(i), basis, out, looks);
+    return out;
 }
 
 Rgba Sample(const Look& l, Vec2 uv) {
-    const eng::Texture* tex = l.texture;
+    const eng::Texture* tex = l.texture.get();
     if (!tex) return Rgba::White();
     uv = uv * l.scale + l.offset;
     const float u = uv.x - std::floor(uv.x), v = uv.y - std::floor(uv.y);
@@ -123,9 +149,8 @@ Rgba Shade(const Tri& t, const Vec3& normal, Vec2 uv, const IconView& view, cons
 
 float Edge(const Vec3& a, const Vec3& b, float x, float y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); }
 
-}  // namespace
-
-eng::TexturePtr RenderModelIcon(const eng::GameObject& root, const IconView& view) {
+// The picture of `model`, size x size pixels (RGBA8, bottom row first).
+std::vector<std::uint8_t> Draw(const Model& model, const IconView& view) {
     const int size = std::max(view.size, 1);
     const int ss = std::max(view.supersample, 1);
     const int n = size * ss;
@@ -136,9 +161,7 @@ eng::TexturePtr RenderModelIcon(const eng::GameObject& root, const IconView& vie
     basis.up = glm::cross(basis.forward, basis.right);
     const Vec3 light = glm::normalize(view.light);
 
-    std::vector<Tri> tris;
-    std::vector<std::pair<const eng::Material*, std::unique_ptr<Look>>> looks;
-    Collect(root, basis, tris, looks);
+    std::vector<Tri> tris = Triangles(model, basis);
 
     std::vector<float> colour(static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * 4, 0.0f);
     if (!tris.empty()) {
@@ -210,22 +233,34 @@ eng::TexturePtr RenderModelIcon(const eng::GameObject& root, const IconView& vie
             px[o + 2] = byte(b / cover);
             px[o + 3] = byte(cover / static_cast<float>(ss * ss));
         }
-    auto tex = std::make_shared<eng::Texture>(size, size, std::move(px), root.name() + "Icon");
+    return px;
+}
+
+}  // namespace
+
+eng::TexturePtr RenderModelIcon(const eng::GameObject& root, const IconView& view) {
+    auto model = std::make_shared<Model>();
+    std::vector<const eng::Material*> known;
+    Snapshot(root, *model, known);
+    const int size = std::max(view.size, 1);
+    auto tex = eng::Texture::Deferred(size, size, [model, view] { return Draw(*model, view); }, root.name() + "Icon");
     tex->SetWrap(eng::TextureWrap::Clamp);
     tex->SetFilter(eng::TextureFilter::Linear);
     return tex;
 }
 
-eng::TexturePtr Silhouette(const eng::Texture& picture, const Rgba& colour) {
-    std::vector<std::uint8_t> px = picture.pixels();
-    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(eng::Clamp01(v) * 255.0f)); };
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-        px[i] = byte(colour.r);
-        px[i + 1] = byte(colour.g);
-        px[i + 2] = byte(colour.b);
-        px[i + 3] = static_cast<std::uint8_t>(std::lround(static_cast<float>(px[i + 3]) * eng::Clamp01(colour.a)));
-    }
-    auto tex = std::make_shared<eng::Texture>(picture.width(), picture.height(), std::move(px), picture.name() + "Silhouette");
+eng::TexturePtr Silhouette(const eng::TexturePtr& picture, const Rgba& colour) {
+    auto tex = eng::Texture::Deferred(picture->width(), picture->height(), [picture, colour] {
+        std::vector<std::uint8_t> px = picture->pixels();
+        const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(eng::Clamp01(v) * 255.0f)); };
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+            px[i] = byte(colour.r);
+            px[i + 1] = byte(colour.g);
+            px[i + 2] = byte(colour.b);
+            px[i + 3] = static_cast<std::uint8_t>(std::lround(static_cast<float>(px[i + 3]) * eng::Clamp01(colour.a)));
+        }
+        return px;
+    }, picture->name() + "Silhouette");
     tex->SetWrap(eng::TextureWrap::Clamp);
     tex->SetFilter(eng::TextureFilter::Linear);
     return tex;

@@ -1,6 +1,10 @@
 #pragma once
-// Pictures of models for the interface (skin icons, quest pictures), drawn on the CPU at start-up so
-// the windowed, the screenshot and the headless game get the same pixels without a GPU.
+// Pictures of models for the interface (skin icons, quest pictures), drawn on the CPU so the
+// windowed, the screenshot and the headless game get the same pixels without a GPU. They are
+// deferred textures (Texture.h): what the tree draws (its meshes, poses and material values) is taken
+// when the icon is made, the drawing happens the first time the picture is used, so icons of screens
+// never opened (and every icon of a headless run) cost only that snapshot. The tree may change or be
+// gone in between; its meshes are kept and must not be edited in place (meshes of templates never are).
 //
 // RenderModelIcon draws every mesh renderer of a tree (a template or a live object) the way the toon
 // shader does: "_MainTex" (with its tiling and offset) x "_Color" x the flat vertex colour x the
@@ -36,8 +40,9 @@ struct IconView {
 
 eng::TexturePtr RenderModelIcon(const eng::GameObject& root, const IconView& view = {});
 
-// The shape of `picture` in one colour; the alpha of every pixel is kept.
-eng::TexturePtr Silhouette(const eng::Texture& picture, const eng::Rgba& colour);
+// The shape of `picture` in one colour; the alpha of every pixel is kept. Deferred too: it keeps
+// `picture` and paints it (if it is not yet) when the silhouette is first used.
+eng::TexturePtr Silhouette(const eng::TexturePtr& picture, const eng::Rgba& colour);
 
 // A sprite of the whole picture, one unit across.
 eng::SpritePtr PictureSprite(const eng::TexturePtr& picture);

@@ -158,29 +158,32 @@ Rgba Bilinear(const eng::Texture& t, float u, float v) {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(eng::Clamp01(v) * 255.0f)); }
 
-// Paints size x size pixels, 2 x 2 samples each; `colour` gives the colour of a sample.
+// Paints size x size pixels, 2 x 2 samples each, when the texture is first used; `colour` (kept by
+// value until then) gives the colour of a sample.
 template <class ColourAt>
 eng::TexturePtr Paint(int size, const std::string& name, ColourAt colour) {
-    constexpr int kSamples = 2;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            Rgba sum(0, 0, 0, 0);
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(size);
-                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(size);
-                    const Rgba c = colour(u, v);
-                    sum = Rgba(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
-                }
-            const float k = 1.0f / (kSamples * kSamples);
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
-            px[i] = Byte(sum.r * k);
-            px[i + 1] = Byte(sum.g * k);
-            px[i + 2] = Byte(sum.b * k);
-            px[i + 3] = Byte(sum.a * k);
-        }
-    return std::make_shared<eng::Texture>(size, size, std::move(px), name);
+    return eng::Texture::Deferred(size, size, [size, colour = std::move(colour)] {
+        constexpr int kSamples = 2;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                Rgba sum(0, 0, 0, 0);
+                for (int sy = 0; sy < kSamples; ++sy)
+                    for (int sx = 0; sx < kSamples; ++sx) {
+                        const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(size);
+                        const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(size);
+                        const Rgba c = colour(u, v);
+                        sum = Rgba(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
+                    }
+                const float k = 1.0f / (kSamples * kSamples);
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+                px[i] = Byte(sum.r * k);
+                px[i + 1] = Byte(sum.g * k);
+                px[i + 2] = Byte(sum.b * k);
+                px[i + 3] = Byte(sum.a * k);
+            }
+        return px;
+    }, name);
 }
 
 const char* KindName(Kind k) {
@@ -200,52 +203,56 @@ const char* KindName(Kind k) {
     return "pattern";
 }
 
-eng::TexturePtr Over(const eng::Texture& base, const PatternDef& p, int size, bool damaged) {
+// The pattern over `base`, painted when first used (`base`, itself perhaps deferred, is read then).
+eng::TexturePtr Over(const eng::TexturePtr& base, const PatternDef& p, int size, bool damaged) {
     std::vector<Rgba> overlay = p.colors;
     if (damaged)
         for (Rgba& c : overlay) c = eng::Lerp(eng::Lerp(c, Rgba::Hex(0xb3262a), 0.45f), Rgba::Black(), 0.15f);
-    // The base is smooth: sampled once per pixel; only the pattern's edges are supersampled.
-    constexpr int kSamples = 2;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float fs = static_cast<float>(size);
-            const Rgba b = Bilinear(base, (static_cast<float>(x) + 0.5f) / fs, (static_cast<float>(y) + 0.5f) / fs);
-            Rgba sum(0, 0, 0, 0);
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / fs;
-                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / fs;
-                    const Sample s = At(p, u, v);
-                    const Rgba& c = (s.layer == 0 || static_cast<std::size_t>(s.layer) > overlay.size())
-                                        ? b
-                                        : overlay[static_cast<std::size_t>(s.layer - 1)];
-                    sum = Rgba(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
-                }
-            const float k = 1.0f / (kSamples * kSamples);
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
-            px[i] = Byte(sum.r * k);
-            px[i + 1] = Byte(sum.g * k);
-            px[i + 2] = Byte(sum.b * k);
-            px[i + 3] = Byte(sum.a * k);
-        }
-    return std::make_shared<eng::Texture>(size, size, std::move(px), base.name() + "_" + KindName(p.kind));
+    const std::string name = base->name() + "_" + KindName(p.kind);
+    return eng::Texture::Deferred(size, size, [base, p, size, overlay = std::move(overlay)] {
+        // The base is smooth: sampled once per pixel; only the pattern's edges are supersampled.
+        constexpr int kSamples = 2;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float fs = static_cast<float>(size);
+                const Rgba b = Bilinear(*base, (static_cast<float>(x) + 0.5f) / fs, (static_cast<float>(y) + 0.5f) / fs);
+                Rgba sum(0, 0, 0, 0);
+                for (int sy = 0; sy < kSamples; ++sy)
+                    for (int sx = 0; sx < kSamples; ++sx) {
+                        const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / fs;
+                        const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / fs;
+                        const Sample s = At(p, u, v);
+                        const Rgba& c = (s.layer == 0 || static_cast<std::size_t>(s.layer) > overlay.size())
+                                            ? b
+                                            : overlay[static_cast<std::size_t>(s.layer - 1)];
+                        sum = Rgba(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
+                    }
+                const float k = 1.0f / (kSamples * kSamples);
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+                px[i] = Byte(sum.r * k);
+                px[i + 1] = Byte(sum.g * k);
+                px[i + 2] = Byte(sum.b * k);
+                px[i + 3] = Byte(sum.a * k);
+            }
+        return px;
+    }, name);
 }
 
 }  // namespace
 
-eng::TexturePtr PaintOver(const eng::Texture& base, const PatternDef& pattern, int size) {
+eng::TexturePtr PaintOver(const eng::TexturePtr& base, const PatternDef& pattern, int size) {
     return Over(base, pattern, size, false);
 }
 
-eng::TexturePtr PaintOverDamaged(const eng::Texture& base, const PatternDef& pattern, int size) {
+eng::TexturePtr PaintOverDamaged(const eng::TexturePtr& base, const PatternDef& pattern, int size) {
     return Over(base, pattern, size, true);
 }
 
 eng::TexturePtr PatternTexture(const PatternDef& p, int size) {
-    const std::vector<Rgba>& c = p.colors;
-    const Rgba base = c.empty() ? Rgba::White() : c[0];
-    return Paint(size, KindName(p.kind), [&](float u, float v) {
+    const Rgba base = p.colors.empty() ? Rgba::White() : p.colors[0];
+    return Paint(size, KindName(p.kind), [p, base](float u, float v) {
+        const std::vector<Rgba>& c = p.colors;
         const Sample s = At(p, u, v);
         if (p.kind == Kind::planks && s.layer == 0 && c.size() >= 2) return eng::Lerp(c[0], c[1], s.grain);
         if (static_cast<std::size_t>(s.layer) < c.size()) return c[static_cast<std::size_t>(s.layer)];

@@ -73,7 +73,7 @@ ProgressionAssets BuildProgressionAssets(eng::Scene& scene, const ProgressionCon
             const auto* d = reward->GetComponent<game::DropItem>();
             const eng::TexturePtr picture = d && d->icon ? d->icon->texture() : ItemPicture(*reward);
             q->spIcon = PictureSprite(picture);
-            q->spSilhouette = PictureSprite(Silhouette(*picture, kSilhouetteColour));
+            q->spSilhouette = PictureSprite(Silhouette(picture, kSilhouetteColour));
         }
         out.quests.push_back(std::move(q));
     }

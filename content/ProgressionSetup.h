@@ -6,6 +6,10 @@
 //
 // Call the Author functions before the controllers wake (their creation reads the lists). The assets
 // are shared: keep the ProgressionAssets (or the controllers holding them) for the life of the scene.
+//
+// Every picture made here (theme textures, skin textures, icons, silhouettes) is a deferred texture
+// (Texture.h): building the assets costs the models and a snapshot of what each icon draws; the
+// pixels are painted the first time something shows or reads them, so a headless run paints none.
 #include <memory>
 #include <vector>
 

@@ -150,8 +150,8 @@ SkinAssets BuildSkinLook(eng::Scene& scene, const SkinDef& def) {
 
     // The skin material: the one every skin part shares, the first renderer's.
     if (def.pattern.kind != PatternDef::Kind::none) {
-        out.model.textureNormal = PaintOver(*out.model.textureNormal, def.pattern);
-        out.model.textureMad = PaintOverDamaged(*out.model.textureMad, def.pattern);
+        out.model.textureNormal = PaintOver(out.model.textureNormal, def.pattern);
+        out.model.textureMad = PaintOverDamaged(out.model.textureMad, def.pattern);
         out.model.textureNormal->SetName(def.ID + "_normal");
         out.model.textureMad->SetName(def.ID + "_mad");
         if (auto* first = root.GetComponentInChildren<eng::MeshRenderer>(true))
@@ -162,7 +162,7 @@ SkinAssets BuildSkinLook(eng::Scene& scene, const SkinDef& def) {
         if (GameObject* sleeve = root.FindDescendant("Sleeve"))
             if (auto* r = sleeve->GetComponent<eng::MeshRenderer>()) {
                 const eng::MaterialPtr& m = r->sharedMaterial();
-                m->SetMainTexture(PaintOver(*eng::Texture::Solid(def.sleeve, 4), def.sleevePattern, 64));
+                m->SetMainTexture(PaintOver(eng::Texture::Solid(def.sleeve, 4), def.sleevePattern, 64));
                 m->SetColor("_Color", Rgba::White());
             }
     }
@@ -182,7 +182,7 @@ SkinAssets BuildSkinLook(eng::Scene& scene, const SkinDef& def) {
         view.size = 128;
         const auto picture = RenderModelIcon(*hand, view);
         out.icon = PictureSprite(picture);
-        out.silhouette = PictureSprite(Silhouette(*picture, kSilhouetteColour));
+        out.silhouette = PictureSprite(Silhouette(picture, kSilhouetteColour));
     }
     return out;
 }

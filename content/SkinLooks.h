@@ -3,8 +3,10 @@
 // shoulders; see HandRigBuilder.h) in the skin's colours, with its pattern painted over the skin's
 // normal and damaged textures, its sleeve pattern, and its accessories (watch, bracelet, sweatband,
 // rings, claws, spikes, bolts) added to both hands. The icon and the silhouette of the skins screen
-// are drawn from the model's right hand at start-up (ModelIcon.h), so they show exactly what the
-// player will wear.
+// are drawn from the model's right hand as it is at start-up (ModelIcon.h), so they show exactly what
+// the player will wear. Every texture of a look is deferred (Texture.h): the patterned skin and
+// sleeve textures, the icon and the silhouette are painted when first used, so a run pays only for
+// the skins it shows.
 //
 // Accessories are children of the bones they ride on, named "Accessory<Kind>", each with a mesh
 // renderer of its own material (never the skin material, which the hand swaps between its normal and

@@ -39,9 +39,27 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
 }
 
+Texture::Texture(int width, int height, TexturePainter painter, std::string name)
+    : width_(std::max(1, width)), height_(std::max(1, height)), painter_(std::move(painter)), name_(std::move(name)),
+      id_(gpu::NextId()) {
+    if (!painter_) pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+}
+
 Texture::Texture(const Texture& o)
-    : width_(o.width_), height_(o.height_), pixels_(o.pixels_), name_(o.name_), filter_(o.filter_), wrap_(o.wrap_),
+    : width_(o.width_), height_(o.height_), pixels_(o.pixels()), name_(o.name_), filter_(o.filter_), wrap_(o.wrap_),
       id_(gpu::NextId()) {}
+
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, TexturePainter painter, std::string name) {
+    return std::make_shared<Texture>(width, height, std::move(painter), std::move(name));
+}
+
+void Texture::Paint() const {
+    // Taken out first, so the painter runs once even if it throws, and what it holds goes with it.
+    const TexturePainter painter = std::move(painter_);
+    painter_ = nullptr;
+    pixels_ = painter();
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+}
 
 Texture::~Texture() { gpu::Released(gpu::Kind::Texture, id_); }
 
@@ -60,9 +78,11 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string* 
 
 std::shared_ptr<Texture> Texture::Solid(const Rgba& color, int size) {
     size = std::max(1, size);
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size) * 4);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(size * size); ++i) Put(px, i, color);
-    auto t = std::make_shared<Texture>(size, size, std::move(px), "solid");
+    auto t = Deferred(size, size, [color, size] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size) * 4);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(size * size); ++i) Put(px, i, color);
+        return px;
+    }, "solid");
     t->SetFilter(TextureFilter::Nearest);
     return t;
 }
@@ -75,64 +95,73 @@ const std::shared_ptr<Texture>& Texture::White() {
 std::shared_ptr<Texture> Texture::Stripes(int size, int count, const Rgba& a, const Rgba& b, bool vertical) {
     size = std::max(1, size);
     count = std::max(1, count);
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size) * 4);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int k = (vertical ? x : y) * count / size;
-            Put(px, static_cast<std::size_t>(y * size + x), k % 2 == 0 ? a : b);
-        }
-    return std::make_shared<Texture>(size, size, std::move(px), "stripes");
+    return Deferred(size, size, [size, count, a, b, vertical] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size) * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const int k = (vertical ? x : y) * count / size;
+                Put(px, static_cast<std::size_t>(y * size + x), k % 2 == 0 ? a : b);
+            }
+        return px;
+    }, "stripes");
 }
 
 std::shared_ptr<Texture> Texture::Checker(int size, int cells, const Rgba& a, const Rgba& b) {
     size = std::max(1, size);
     cells = std::max(1, cells);
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size) * 4);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int k = x * cells / size + y * cells / size;
-            Put(px, static_cast<std::size_t>(y * size + x), k % 2 == 0 ? a : b);
-        }
-    return std::make_shared<Texture>(size, size, std::move(px), "checker");
+    return Deferred(size, size, [size, cells, a, b] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size) * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const int k = x * cells / size + y * cells / size;
+                Put(px, static_cast<std::size_t>(y * size + x), k % 2 == 0 ? a : b);
+            }
+        return px;
+    }, "checker");
 }
 
 std::shared_ptr<Texture> Texture::Noise(int size, float scale, const Rgba& a, const Rgba& b, std::uint32_t seed) {
     size = std::max(1, size);
     const int cells = std::max(1, static_cast<int>(std::lround(scale)));
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size) * 4);
-    const auto lattice = [&](int x, int y) {
-        x = ((x % cells) + cells) % cells;  // wraps: the texture tiles
-        y = ((y % cells) + cells) % cells;
-        return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed) & 0xffffu) /
-               65535.0f;
-    };
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float fx = static_cast<float>(x) * static_cast<float>(cells) / static_cast<float>(size);
-            const float fy = static_cast<float>(y) * static_cast<float>(cells) / static_cast<float>(size);
-            const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-            const float tx = Smooth(fx - static_cast<float>(ix)), ty = Smooth(fy - static_cast<float>(iy));
-            const float v0 = lattice(ix, iy) + (lattice(ix + 1, iy) - lattice(ix, iy)) * tx;
-            const float v1 = lattice(ix, iy + 1) + (lattice(ix + 1, iy + 1) - lattice(ix, iy + 1)) * tx;
-            Put(px, static_cast<std::size_t>(y * size + x), Lerp(a, b, v0 + (v1 - v0) * ty));
-        }
-    return std::make_shared<Texture>(size, size, std::move(px), "noise");
+    return Deferred(size, size, [size, cells, a, b, seed] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size) * 4);
+        const auto lattice = [&](int x, int y) {
+            x = ((x % cells) + cells) % cells;  // wraps: the texture tiles
+            y = ((y % cells) + cells) % cells;
+            return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed) & 0xffffu) /
+                   65535.0f;
+        };
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float fx = static_cast<float>(x) * static_cast<float>(cells) / static_cast<float>(size);
+                const float fy = static_cast<float>(y) * static_cast<float>(cells) / static_cast<float>(size);
+                const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+                const float tx = Smooth(fx - static_cast<float>(ix)), ty = Smooth(fy - static_cast<float>(iy));
+                const float v0 = lattice(ix, iy) + (lattice(ix + 1, iy) - lattice(ix, iy)) * tx;
+                const float v1 = lattice(ix, iy + 1) + (lattice(ix + 1, iy + 1) - lattice(ix, iy + 1)) * tx;
+                Put(px, static_cast<std::size_t>(y * size + x), Lerp(a, b, v0 + (v1 - v0) * ty));
+            }
+        return px;
+    }, "noise");
 }
 
 std::shared_ptr<Texture> Texture::Gradient(int width, int height, const Rgba& bottom, const Rgba& top) {
     width = std::max(1, width);
     height = std::max(2, height);
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(width * height) * 4);
-    for (int y = 0; y < height; ++y) {
-        const Rgba c = Lerp(bottom, top, static_cast<float>(y) / static_cast<float>(height - 1));
-        for (int x = 0; x < width; ++x) Put(px, static_cast<std::size_t>(y * width + x), c);
-    }
-    auto t = std::make_shared<Texture>(width, height, std::move(px), "gradient");
+    auto t = Deferred(width, height, [width, height, bottom, top] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(width * height) * 4);
+        for (int y = 0; y < height; ++y) {
+            const Rgba c = Lerp(bottom, top, static_cast<float>(y) / static_cast<float>(height - 1));
+            for (int x = 0; x < width; ++x) Put(px, static_cast<std::size_t>(y * width + x), c);
+        }
+        return px;
+    }, "gradient");
     t->SetWrap(TextureWrap::Clamp);
     return t;
 }
 
 Rgba Texture::Pixel(int x, int y) const {
+    if (painter_) Paint();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
@@ -143,6 +172,7 @@ Rgba Texture::Pixel(int x, int y) const {
 void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
+    painter_ = nullptr;
     pixels_ = std::move(rgba);
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
     ++version_;

@@ -5,9 +5,22 @@
 // Row 0 is the BOTTOM row (OpenGL's order): v = 0 samples the bottom of the picture. LoadPng flips the
 // file's top-down rows accordingly.
 //
-// The procedural generators are deterministic (their own hash, never the game's random source), so
-// the same call always gives the same pixels.
+// A texture is either painted at once (its pixels given) or deferred: its size, name, filter and wrap
+// are known at once, and its pixels are painted by a painter function the first time anything needs
+// them: pixels(), Pixel(), a copy, and through pixels() the GL backend's upload. A run that never
+// shows a picture never pays for painting it. Painting is not a change: version() stays as it was,
+// and the bytes are the ones the painter gives (a deterministic painter gives the same bytes as
+// painting at once would). The painter runs at most once, on the caller's thread, and is dropped
+// once it has run (with whatever it captured).
+//
+// Traps for painters: capture what they read by value or shared_ptr (the objects they were made
+// from may be gone by the time they run); they may read other textures (deferred ones are painted
+// on the way) but never the texture they paint.
+//
+// The procedural generators are deferred and deterministic (their own hash, never the game's random
+// source), so the same call always gives the same pixels.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +32,16 @@ namespace eng {
 enum class TextureFilter { Nearest, Linear, Mipmapped };
 enum class TextureWrap { Repeat, Clamp };
 
+// Gives the RGBA8 pixels of a width x height texture, bottom row first. A shorter result is filled
+// up with opaque white, a longer one cut.
+using TexturePainter = std::function<std::vector<std::uint8_t>()>;
+
 class Texture {
 public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name = "");
+    // Deferred: `painter` paints the pixels when they are first needed.
+    Texture(int width, int height, TexturePainter painter, std::string name = "");
+    // A copy has the source's pixels (painting the source first if it is deferred) and its own GPU copy.
     Texture(const Texture& other);
     Texture& operator=(const Texture&) = delete;
     ~Texture();
@@ -42,12 +62,21 @@ public:
     // From `bottom` (v = 0) to `top` (v = 1).
     static std::shared_ptr<Texture> Gradient(int width, int height, const Rgba& bottom, const Rgba& top);
 
+    static std::shared_ptr<Texture> Deferred(int width, int height, TexturePainter painter, std::string name = "");
+
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    // Colour of pixel (x, y), y from the bottom.
+    // Paints a deferred texture first.
+    const std::vector<std::uint8_t>& pixels() const {
+        if (painter_) Paint();
+        return pixels_;
+    }
+    // Colour of pixel (x, y), y from the bottom (clamped to the picture). Paints a deferred texture first.
     Rgba Pixel(int x, int y) const;
+    // Replaces the contents (bumps version()); a painter not yet run is dropped unrun.
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // False while a deferred texture waits for its first use.
+    bool painted() const { return !painter_; }
 
     TextureFilter filter() const { return filter_; }
     void SetFilter(TextureFilter f);
@@ -61,8 +90,12 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
+    void Paint() const;
+
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    // Both filled in by Paint(), which the const readers call: painting is not a change.
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable TexturePainter painter_;
     std::string name_;
     TextureFilter filter_ = TextureFilter::Mipmapped;
     TextureWrap wrap_ = TextureWrap::Repeat;

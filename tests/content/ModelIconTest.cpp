@@ -82,7 +82,7 @@ TEST_F(ModelIconTest, SilhouetteKeepsTheShapeInOneColour) {
     eng::GameObject& root = scene.CreateTemplate("model");
     Part(root, eng::shapes::Sphere(1.0f), eng::Material::Toon(Rgba(0.9f, 0.5f, 0.1f)), Vec3(0.0f));
     const auto icon = content::RenderModelIcon(root, Front());
-    const auto shape = content::Silhouette(*icon, Rgba(0.1f, 0.1f, 0.2f));
+    const auto shape = content::Silhouette(icon, Rgba(0.1f, 0.1f, 0.2f));
     ASSERT_EQ(shape->width(), icon->width());
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
