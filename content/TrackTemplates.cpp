@@ -215,7 +215,8 @@ GameObject& TrackTemplates::AddTrigger(GameObject& parent, const std::string& na
     return g;
 }
 
-void TrackTemplates::AddRowContainer(GameObject& items, const Vec3& at, float length, float gap, float tagY) {
+void TrackTemplates::AddRowContainer(GameObject& items, const Vec3& at, float length, float gap, float tagY,
+                                     float frontX) {
     GameObject& row = items.CreateChild("row");
     row.transform().SetLocalPosition(at);
     auto& c = row.AddComponent<game::ItemContainer>();
@@ -223,18 +224,30 @@ void TrackTemplates::AddRowContainer(GameObject& items, const Vec3& at, float le
     c.sizeGizmo = length;
     c.offset = gap;
     c.content = &row.CreateChild("content").transform();
-    // The price tag: at the row's start on the shelf's front edge, facing the oncoming hand.
+    // The price tag: at the row's start, facing the oncoming hand, clipped to the shelf's front
+    // edge: the whole plate hangs just in front of it (5 mm clear). A plate reaching back into the
+    // board would have part of it, and of its text, hidden inside the shelf from most angles.
+    // The plate is opaque (drawn with the shelves, into the depth buffer) and the text stands 2 mm
+    // in front of it: the text's glyphs, transparent, come later and show over the plate from
+    // every side the tag is read from. Two transparent things this close are drawn in the order
+    // of their distances along the view, and a glyph beside the plate's centre sorted behind it at
+    // an angle, so the plate covered it.
+    constexpr Vec3 kPlateSize{0.18f, 0.09f, 1.0f};
     GameObject& tag = row.CreateChild("price");
-    tag.transform().SetLocalPosition({-0.27f, tagY, 0.02f});
+    tag.transform().SetLocalPosition({frontX - 0.005f - kPlateSize.x / 2.0f - at.x, tagY, 0.02f});
     GameObject& text = tag.CreateChild("text");
     auto& tm = text.AddComponent<eng::TextMesh>("0");
     tm.SetCharacterSize(0.065f);
     tm.SetAnchor(eng::TextAnchor::MiddleCenter);
     text.transform().SetLocalPosition({0.0f, 0.0f, -0.002f});
     GameObject& back = tag.CreateChild("sprite");
-    if (!plate_) plate_ = eng::Sprite::Create(eng::Texture::White(), 1.0f);
-    back.AddComponent<eng::SpriteRenderer>(plate_);
-    back.transform().SetLocalScale({0.18f, 0.09f, 1.0f});
+    if (!plate_) {
+        plate_ = eng::Sprite::Create(eng::Texture::White(), 1.0f);
+        plateMaterial_ = eng::Material::Unlit(Rgba::White(), "PricePlate");
+        plateMaterial_->SetMainTexture(eng::Texture::White());
+    }
+    back.AddComponent<eng::SpriteRenderer>(plate_).SetSharedMaterial(plateMaterial_);
+    back.transform().SetLocalScale(kPlateSize);
     tag.SetActive(false);
     c.transPrice = &tag.transform();
 }
@@ -279,7 +292,7 @@ void TrackTemplates::BuildStraight(GameObject& root, const StandDef& def) {
         AddBox(root, "line", {-0.272f, top - 0.04f, L / 2.0f}, {0.008f, 0.04f, L}, mats_.matStandLines, false);
     }
     for (const RowDef& r : def.rows)
-        AddRowContainer(items, {0.0f, ShelfTop(r.shelf), r.from}, r.length, r.gap, -0.04f);
+        AddRowContainer(items, {0.0f, ShelfTop(r.shelf), r.from}, r.length, r.gap, -0.04f, -0.276f);
     for (const ObstacleDef& o : def.obstacles) AddObstacle(root, {0.0f, ShelfTop(o.shelf), o.at});
     if (def.perfect) {
         // The perfect stand's switch and sound props, for its trigger at the start.
@@ -345,7 +358,7 @@ void TrackTemplates::BuildCurve(GameObject& root, const StandDef& def) {
     // The row hangs above the shelf; the fill settles every item down onto the boards.
     const float rowY = top + 0.3f;
     const float tagY = CurveHandHeight(def, def.row.from) - kItemBelowHand - 0.04f - rowY;
-    AddRowContainer(items, {0.0f, rowY, def.row.from}, def.row.length, def.row.gap, tagY);
+    AddRowContainer(items, {0.0f, rowY, def.row.from}, def.row.length, def.row.gap, tagY, -0.27f);
     for (const ObstacleDef& o : def.obstacles)
         AddObstacle(root, {0.0f, CurveHandHeight(def, o.at) - kItemBelowHand, o.at});
 }
@@ -361,7 +374,7 @@ void TrackTemplates::BuildPyramid(GameObject& root, const StandDef& def) {
     for (const StackDef& st : def.stacks) {
         const ItemDef& d = *content_.FindItem(st.item);
         const float depth = d.size.z + 0.01f;
-        AddRowContainer(items, {0.0f, table, st.from}, static_cast<float>(st.base) * depth, 0.01f, -0.04f);
+        AddRowContainer(items, {0.0f, table, st.from}, static_cast<float>(st.base) * depth, 0.01f, -0.04f, -0.316f);
         GameObject& row = items.child(items.childCount() - 1);
         auto* c = row.GetComponent<game::ItemContainer>();
         c->prefabs = {&Item(st.item)};

@@ -79,7 +79,10 @@ private:
                 const eng::MaterialPtr& m, bool solid, const eng::Rgba& tint = eng::Rgba::White());
     eng::GameObject& AddTrigger(eng::GameObject& parent, const std::string& name, const std::string& tag,
                                 const eng::Vec3& centre, const eng::Vec3& size, int layer);
-    void AddRowContainer(eng::GameObject& items, const eng::Vec3& at, float length, float gap, float tagY);
+    // A slot row at `at` with its price tag tagY above the row, hanging in front of the stand's
+    // front edge, which lies at the stand's local x frontX along the row.
+    void AddRowContainer(eng::GameObject& items, const eng::Vec3& at, float length, float gap, float tagY,
+                         float frontX);
     void AddObstacle(eng::GameObject& root, const eng::Vec3& at);
     void BuildStraight(eng::GameObject& root, const StandDef& def);
     void BuildCurve(eng::GameObject& root, const StandDef& def);
@@ -94,6 +97,7 @@ private:
     eng::MeshPtr unitBox_;
     eng::MeshPtr obstacle_;
     eng::SpritePtr plate_;  // the price tags' backing
+    eng::MaterialPtr plateMaterial_;  // opaque: the tags' text is drawn over it
 };
 
 }  // namespace content
