@@ -4,7 +4,8 @@
 // deferred textures (Texture.h): what the tree draws (its meshes, poses and material values) is taken
 // when the icon is made, the drawing happens the first time the picture is used, so icons of screens
 // never opened (and every icon of a headless run) cost only that snapshot. The tree may change or be
-// gone in between; its meshes are kept and must not be edited in place (meshes of templates never are).
+// gone in between; its meshes and textures are kept and read when the icon is drawn, so they must not
+// be edited in place (those of templates never are).
 //
 // RenderModelIcon draws every mesh renderer of a tree (a template or a live object) the way the toon
 // shader does: "_MainTex" (with its tiling and offset) x "_Color" x the flat vertex colour x the
