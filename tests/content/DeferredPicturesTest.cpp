@@ -47,29 +47,38 @@ protected:
 };
 
 TEST_F(DeferredPicturesTest, BuildingTheAssetsPaintsNoPictureAndAnyOrderOfPaintingGivesTheSameBytes) {
-    Built first;
-    ASSERT_GT(first.pictures.size(), 100u);
-    for (const auto& t : first.pictures) EXPECT_FALSE(t->painted()) << t->name();
-
+    struct Painted {
+        std::string name;
+        std::vector<std::uint8_t> pixels;
+        eng::TextureFilter filter;
+        eng::TextureWrap wrap;
+    };
+    std::vector<Painted> first;
+    {
+        Built b;
+        ASSERT_GT(b.pictures.size(), 100u);
+        for (const auto& t : b.pictures) EXPECT_FALSE(t->painted()) << t->name();
+        // Painted while the scene still stands.
+        for (const auto& t : b.pictures) first.push_back({t->name(), t->pixels(), t->filter(), t->wrap()});
+        // They are pictures, not blanks: every skin icon shows a hand.
+        for (const auto& s : b.prog.skins) {
+            const auto& px = s->spIcon->texture()->pixels();
+            int opaque = 0;
+            for (std::size_t i = 3; i < px.size(); i += 4) opaque += px[i] >= 128;
+            EXPECT_GT(opaque, static_cast<int>(px.size() / 4 / 10)) << s->ID;
+        }
+    }
     // The same assets again, painted the other way round and only after their scene is gone.
     Built second;
-    ASSERT_EQ(second.pictures.size(), first.pictures.size());
+    ASSERT_EQ(second.pictures.size(), first.size());
     second.scene.reset();
     for (auto it = second.pictures.rbegin(); it != second.pictures.rend(); ++it) (*it)->pixels();
-    for (std::size_t i = 0; i < first.pictures.size(); ++i) {
-        const eng::Texture& a = *first.pictures[i];
-        const eng::Texture& b = *second.pictures[i];
-        ASSERT_EQ(a.name(), b.name());
-        EXPECT_EQ(a.pixels(), b.pixels()) << a.name();
-        EXPECT_EQ(a.filter(), b.filter()) << a.name();
-        EXPECT_EQ(a.wrap(), b.wrap()) << a.name();
-    }
-    // They are pictures, not blanks: every skin icon shows a hand.
-    for (const auto& s : first.prog.skins) {
-        const auto& px = s->spIcon->texture()->pixels();
-        int opaque = 0;
-        for (std::size_t i = 3; i < px.size(); i += 4) opaque += px[i] >= 128;
-        EXPECT_GT(opaque, static_cast<int>(px.size() / 4 / 10)) << s->ID;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const eng::Texture& t = *second.pictures[i];
+        ASSERT_EQ(t.name(), first[i].name);
+        EXPECT_TRUE(t.pixels() == first[i].pixels) << t.name();
+        EXPECT_EQ(t.filter(), first[i].filter) << t.name();
+        EXPECT_EQ(t.wrap(), first[i].wrap) << t.name();
     }
 }
 
@@ -117,8 +126,8 @@ TEST_F(IconSnapshotTest, AnIconShowsTheTreeAsItWasWhenTheIconWasMade) {
         const auto silhouetteAtOnce = content::Silhouette(atOnce, Rgba(0.2f, 0.2f, 0.3f))->pixels();
         change();
         EXPECT_FALSE(later->painted()) << what;
-        EXPECT_EQ(later->pixels(), atOnce->pixels()) << what;
-        EXPECT_EQ(shape->pixels(), silhouetteAtOnce) << what;
+        EXPECT_TRUE(later->pixels() == atOnce->pixels()) << what;
+        EXPECT_TRUE(shape->pixels() == silhouetteAtOnce) << what;
     }
 }
 
