@@ -63,10 +63,11 @@ void Read(const eng::GameObject& g, float itemsFrom, float itemsTo, float hazard
                 look.items[static_cast<std::size_t>(BandOf(p.y))] += 1.0f + static_cast<float>(item->price) / 100.0f;
         return;  // an item's parts need no second look
     }
-    if (g.CompareTag("Obstacle") && p.z >= hazardsFrom && p.z <= hazardsTo)
-        look.hazards.push_back({p.z, 0.09f, p.y, 0.1f, kObstacleCost, nullptr});
-    if (const auto* spy = g.GetComponent<game::SpyZone>(); spy && spy->target && p.z >= hazardsFrom && p.z <= hazardsTo)
-        look.hazards.push_back({spy->target->position().z, 0.04f, p.y, 0.03f, kSightCost, spy});
+    if (p.z >= hazardsFrom && p.z <= hazardsTo) {  // the cheap test first: most of the track is elsewhere
+        if (g.CompareTag("Obstacle")) look.hazards.push_back({p.z, 0.09f, p.y, 0.1f, kObstacleCost, nullptr});
+        if (const auto* spy = g.GetComponent<game::SpyZone>(); spy && spy->target)
+            look.hazards.push_back({spy->target->position().z, 0.04f, p.y, 0.03f, kSightCost, spy});
+    }
     for (std::size_t i = 0; i < g.childCount(); ++i) Read(g.child(i), itemsFrom, itemsTo, hazardsFrom, hazardsTo, look);
 }
 
@@ -123,8 +124,16 @@ int Bot::ChooseShelf() const {
     const eng::Vec3 hand = player->targetHand->position();
     const float speed = std::max(1.0f, player->moveSpeed + player->followSpeed);
     Look look;
-    Read(gm->container->gameObject(), hand.z + 0.15f, hand.z + 0.15f + speed * kLookAheadSeconds,
-         hand.z - 0.5f, hand.z + speed * kHazardHorizon + 0.5f, look);
+    const float itemsFrom = hand.z + 0.15f, itemsTo = itemsFrom + speed * kLookAheadSeconds;
+    const float hazardsFrom = hand.z - 0.5f, hazardsTo = hand.z + speed * kHazardHorizon + 0.5f;
+    // Sections are laid along +z from their own origin: one that starts beyond both ranges holds
+    // nothing to read yet.
+    const eng::GameObject& track = gm->container->gameObject();
+    for (std::size_t i = 0; i < track.childCount(); ++i) {
+        const eng::GameObject& section = track.child(i);
+        if (section.activeInHierarchy() && section.transform().position().z <= std::max(itemsTo, hazardsTo))
+            Read(section, itemsFrom, itemsTo, hazardsFrom, hazardsTo, look);
+    }
     // Stay unless another shelf is clearly better; moving costs a step per shelf.
     const int current = player->indexHandPosY;
     auto value = [&](int shelf) {
