@@ -11,12 +11,22 @@ MeshRenderer::MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh_(std::move
 
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh_) return {};
-    return mesh_->bounds().Transformed(transform().localToWorldMatrix());
+    const unsigned long long moved = transform().version();
+    if (!cache_.valid || cache_.mesh != mesh_.get() || cache_.meshVersion != mesh_->version() ||
+        cache_.transformVersion != moved) {
+        cache_.bounds = mesh_->bounds().Transformed(transform().localToWorldMatrix());
+        cache_.mesh = mesh_.get();
+        cache_.meshVersion = mesh_->version();
+        cache_.transformVersion = moved;
+        cache_.valid = true;
+    }
+    return cache_.bounds;
 }
 
 void MeshRenderer::SetLods(std::vector<MeshLod> levels) {
     lods_ = std::move(levels);
     mesh_ = lods_.empty() ? nullptr : lods_.front().mesh;
+    cache_.valid = false;
 }
 
 void MeshRenderer::CollectDraws(const CameraView& view, DrawList& list) {

@@ -6,6 +6,7 @@
 // holds from a fraction of the view's height (of the object's bounding sphere) upwards; the first
 // level, in order, whose fraction the object reaches is drawn, the last one below all of them. The
 // bounds (culling, visibility) are always those of mesh(), the most detailed level.
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -28,6 +29,7 @@ public:
     void SetMesh(MeshPtr m) {
         mesh_ = std::move(m);
         lods_.clear();
+        cache_.valid = false;
     }
     // Levels of detail, most detailed first; the first level's mesh becomes mesh().
     void SetLods(std::vector<MeshLod> levels);
@@ -38,12 +40,29 @@ public:
     Rgba tint() const { return tint_; }
     void SetTint(const Rgba& c) { tint_ = c; }
 
+    // The mesh's bounds in world space; kept until the transform (or an ancestor) moves or the
+    // mesh changes, so resting objects pay for it once.
     Bounds worldBounds() const override;
     void CollectDraws(const CameraView& view, DrawList& list) override;
 
 private:
+    // The last world bounds and what they were computed from. A copy starts empty: its transform
+    // is another one, whose change count says nothing about this one's.
+    struct BoundsCache {
+        BoundsCache() = default;
+        BoundsCache(const BoundsCache&) {}
+        BoundsCache& operator=(const BoundsCache&) { return *this = BoundsCache(); }
+        BoundsCache& operator=(BoundsCache&&) = default;
+        Bounds bounds;
+        const Mesh* mesh = nullptr;
+        std::uint64_t meshVersion = 0;
+        unsigned long long transformVersion = 0;
+        bool valid = false;
+    };
+
     MeshPtr mesh_;
     std::vector<MeshLod> lods_;
+    mutable BoundsCache cache_;
 };
 
 }  // namespace eng

@@ -153,6 +153,23 @@ TEST_P(RenderSystemTest, RenderersAddedOrRemovedAfterWatchingCount) {
         << "seen through its child again";
 }
 
+// A renderer's world bounds follow its object, its ancestors, a copy's own place and a new mesh.
+TEST_P(RenderSystemTest, WorldBoundsFollowMovesCopiesAndMeshes) {
+    auto mat = Material::Toon(eng::Rgba::White());
+    GameObject& stand = scene.CreateObject("stand");
+    GameObject& box = MakeItem("box", {0, 0, 10}, mat, &stand);
+    const MeshRenderer& r = *box.GetComponent<MeshRenderer>();
+    EXPECT_EQ(r.worldBounds().center(), Vec3(0, 0, 10));
+    stand.transform().SetPosition({0, 2, 0});  // the parent moves
+    EXPECT_EQ(r.worldBounds().center(), Vec3(0, 2, 10));
+    box.transform().SetLocalScale(Vec3(3.0f));
+    EXPECT_NEAR(r.worldBounds().extents().x, 1.5f, 1e-5f);
+    GameObject& copy = scene.Instantiate(box, {5, 0, 0}, eng::Quat(1, 0, 0, 0));
+    EXPECT_EQ(copy.GetComponent<MeshRenderer>()->worldBounds().center(), Vec3(5, 0, 0));
+    box.GetComponent<MeshRenderer>()->SetMesh(std::make_shared<eng::Mesh>(eng::shapes::Box({1, 4, 1})));
+    EXPECT_NEAR(r.worldBounds().extents().y, 6.0f, 1e-5f);
+}
+
 TEST_P(RenderSystemTest, AHookMayDeactivateTheWatchedTree) {
     auto mat = Material::Toon(eng::Rgba::White());
     GameObject& stand = scene.CreateObject("stand");
