@@ -158,31 +158,39 @@ Rgba Bilinear(const eng::Texture& t, float u, float v) {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(eng::Clamp01(v) * 255.0f)); }
 
+// size x size pixels of 2 x 2 samples each: `sample(x, y, u, v)` gives the colour at (u, v) inside
+// pixel (x, y); the samples of one pixel come one after the other.
+template <class SampleAt>
+std::vector<std::uint8_t> Supersampled(int size, SampleAt&& sample) {
+    constexpr int kSamples = 2;
+    const float fs = static_cast<float>(size);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            Rgba sum(0, 0, 0, 0);
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / fs;
+                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / fs;
+                    const Rgba c = sample(x, y, u, v);
+                    sum = Rgba(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
+                }
+            const float k = 1.0f / (kSamples * kSamples);
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+            px[i] = Byte(sum.r * k);
+            px[i + 1] = Byte(sum.g * k);
+            px[i + 2] = Byte(sum.b * k);
+            px[i + 3] = Byte(sum.a * k);
+        }
+    return px;
+}
+
 // Paints size x size pixels, 2 x 2 samples each, when the texture is first used; `colour` (kept by
 // value until then) gives the colour of a sample.
 template <class ColourAt>
 eng::TexturePtr Paint(int size, const std::string& name, ColourAt colour) {
     return eng::Texture::Deferred(size, size, [size, colour = std::move(colour)] {
-        constexpr int kSamples = 2;
-        std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                Rgba sum(0, 0, 0, 0);
-                for (int sy = 0; sy < kSamples; ++sy)
-                    for (int sx = 0; sx < kSamples; ++sx) {
-                        const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(size);
-                        const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(size);
-                        const Rgba c = colour(u, v);
-                        sum = Rgba(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
-                    }
-                const float k = 1.0f / (kSamples * kSamples);
-                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
-                px[i] = Byte(sum.r * k);
-                px[i + 1] = Byte(sum.g * k);
-                px[i + 2] = Byte(sum.b * k);
-                px[i + 3] = Byte(sum.a * k);
-            }
-        return px;
+        return Supersampled(size, [&](int, int, float u, float v) { return colour(u, v); });
     }, name);
 }
 
@@ -211,31 +219,20 @@ eng::TexturePtr Over(const eng::TexturePtr& base, const PatternDef& p, int size,
     const std::string name = base->name() + "_" + KindName(p.kind);
     return eng::Texture::Deferred(size, size, [base, p, size, overlay = std::move(overlay)] {
         // The base is smooth: sampled once per pixel; only the pattern's edges are supersampled.
-        constexpr int kSamples = 2;
-        std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
+        int atX = -1, atY = -1;
+        Rgba b;
+        return Supersampled(size, [&](int x, int y, float u, float v) {
+            if (x != atX || y != atY) {
                 const float fs = static_cast<float>(size);
-                const Rgba b = Bilinear(*base, (static_cast<float>(x) + 0.5f) / fs, (static_cast<float>(y) + 0.5f) / fs);
-                Rgba sum(0, 0, 0, 0);
-                for (int sy = 0; sy < kSamples; ++sy)
-                    for (int sx = 0; sx < kSamples; ++sx) {
-                        const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / fs;
-                        const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / fs;
-                        const Sample s = At(p, u, v);
-                        const Rgba& c = (s.layer == 0 || static_cast<std::size_t>(s.layer) > overlay.size())
-                                            ? b
-                                            : overlay[static_cast<std::size_t>(s.layer - 1)];
-                        sum = Rgba(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
-                    }
-                const float k = 1.0f / (kSamples * kSamples);
-                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
-                px[i] = Byte(sum.r * k);
-                px[i + 1] = Byte(sum.g * k);
-                px[i + 2] = Byte(sum.b * k);
-                px[i + 3] = Byte(sum.a * k);
+                b = Bilinear(*base, (static_cast<float>(x) + 0.5f) / fs, (static_cast<float>(y) + 0.5f) / fs);
+                atX = x;
+                atY = y;
             }
-        return px;
+            const Sample s = At(p, u, v);
+            return (s.layer == 0 || static_cast<std::size_t>(s.layer) > overlay.size())
+                       ? b
+                       : overlay[static_cast<std::size_t>(s.layer - 1)];
+        });
     }, name);
 }
 
