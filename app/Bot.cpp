@@ -63,7 +63,7 @@ void Read(const eng::GameObject& g, float itemsFrom, float itemsTo, float hazard
                 look.items[static_cast<std::size_t>(BandOf(p.y))] += 1.0f + static_cast<float>(item->price) / 100.0f;
         return;  // an item's parts need no second look
     }
-    if (p.z >= hazardsFrom && p.z <= hazardsTo) {  // the cheap test first: most of the track is elsewhere
+    if (p.z >= hazardsFrom && p.z <= hazardsTo) {  // the range before the component look-up: most of the track is elsewhere
         if (g.CompareTag("Obstacle")) look.hazards.push_back({p.z, 0.09f, p.y, 0.1f, kObstacleCost, nullptr});
         if (const auto* spy = g.GetComponent<game::SpyZone>(); spy && spy->target)
             look.hazards.push_back({spy->target->position().z, 0.04f, p.y, 0.03f, kSightCost, spy});
