@@ -209,8 +209,9 @@ void Scene::CopyTree(const GameObject& src, GameObject& dst,
     dst.layer_ = src.layer_;
     dst.activeSelf_ = src.activeSelf_;
     dst.transform_.CopyLocalFrom(src.transform_);
-    map[src.anchor().get()] = dst.anchor();
-    map[src.transform_.anchor().get()] = dst.transform_.anchor();
+    // Only what something refers to has an anchor; only that needs remapping.
+    if (const Anchor* a = src.existingAnchor()) map[a] = dst.anchor();
+    if (const Anchor* a = src.transform_.existingAnchor()) map[a] = dst.transform_.anchor();
     for (const auto& c : src.components_) {
         if (c->destroyed_) continue;
         std::unique_ptr<Component> copy = c->clone_(*c);
@@ -218,7 +219,7 @@ void Scene::CopyTree(const GameObject& src, GameObject& dst,
         copy->clone_ = c->clone_;
         copy->wantsUpdate_ = c->wantsUpdate_;
         copy->wantsStay_ = c->wantsStay_;
-        map[c->anchor().get()] = copy->anchor();
+        if (const Anchor* a = c->existingAnchor()) map[a] = copy->anchor();
         dst.components_.push_back(std::move(copy));
     }
     for (const auto& ch : src.children_) {

@@ -140,7 +140,8 @@ std::size_t TweenManager::activeCount() const {
 }
 
 int TweenManager::KillTweensOf(const Tracked& target, bool complete) {
-    const Anchor* anchor = target.anchor().get();
+    const Anchor* anchor = target.existingAnchor();
+    if (!anchor) return 0;  // nothing refers to it, so no tween does
     int stopped = 0;
     // Entries made by completion callbacks are not visited.
     const std::size_t n = order_.size();
@@ -155,7 +156,8 @@ int TweenManager::KillTweensOf(const Tracked& target, bool complete) {
 }
 
 bool TweenManager::IsTweening(const Tracked& target) const {
-    const Anchor* anchor = target.anchor().get();
+    const Anchor* anchor = target.existingAnchor();
+    if (!anchor) return false;
     for (const Entry* e : order_) {
         if (e->dead || e->nested || (e->kind != Kind::Tween && e->kind != Kind::Sequence)) continue;
         if (HasTarget(*e, anchor)) return true;

@@ -106,6 +106,29 @@ TEST_F(SceneTest, ImmediateDestroyEmptiesEveryHandleOfTheSubtreeAtOnce) {
     EXPECT_EQ(scene.liveObjectCount(), 0u);
 }
 
+// Objects get their anchor only when something refers to them; one first referred to from a destroy
+// hook must still read empty once it is gone.
+TEST_F(SceneTest, HandlesTakenWhileTheObjectIsBeingDestroyedReadEmpty) {
+    struct Mourner : Component {
+        Handle<GameObject>* self = nullptr;
+        Handle<eng::Transform>* parent = nullptr;
+        void OnDestroy() override {
+            *self = &gameObject();
+            *parent = &gameObject().parent()->transform();
+        }
+    };
+    Handle<GameObject> self;
+    Handle<eng::Transform> parent;
+    GameObject& root = scene.CreateObject("root");
+    Mourner& m = root.CreateChild("child").AddComponent<Mourner>();
+    m.self = &self;
+    m.parent = &parent;
+    EXPECT_EQ(root.existingAnchor(), nullptr);  // nothing refers to it yet
+    scene.DestroyImmediate(root);
+    EXPECT_FALSE(self);
+    EXPECT_FALSE(parent);
+}
+
 TEST_F(SceneTest, DestroyFromInsideUpdateIsSafe) {
     struct SelfDestruct : Component {
         Handle<GameObject> other;
