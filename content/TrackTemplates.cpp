@@ -167,19 +167,23 @@ void TrackTemplates::MakeItem(GameObject& root, const ItemDef& d) {
     box.SetTrigger(true);
     root.SetTag("Item");
     root.SetLayer(kLayerItem);
+    if (d.assortment != Assortment::quest) {
+        // An ordinary item is one object: a long level holds a couple of thousand of them.
+        root.AddComponent<eng::MeshRenderer>(ItemMesh(d), mats_.matItem);
+        return;
+    }
+    // A quest item has two children, its look and the quest marker (which is the second child).
     GameObject& look = root.CreateChild("body");
     look.AddComponent<eng::MeshRenderer>(ItemMesh(d), mats_.matItem);
-    if (d.assortment == Assortment::quest) {
-        // The quest marker: a star ring over the item, shown while a quest wants it.
-        GameObject& marker = root.CreateChild("questMarker");
-        marker.transform().SetLocalPosition({0.0f, d.size.y + 0.06f, 0.0f});
-        shapes::CompoundBuilder star;
-        star.Add(shapes::Torus(0.05f, 0.012f, 16, 6), Vec3(0.0f), eng::EulerDegrees({90, 0, 0}), Vec3(1.0f),
-                 Rgba::Hex(0xFFD600));
-        star.Add(shapes::Sphere(0.025f, 6, 10), Vec3(0.0f), Rgba::Hex(0xFFAB00));
-        marker.AddComponent<eng::MeshRenderer>(star.Build("QuestMarker"), mats_.matItem);
-        marker.SetActive(false);
-    }
+    // The quest marker: a star ring over the item, shown while a quest wants it.
+    GameObject& marker = root.CreateChild("questMarker");
+    marker.transform().SetLocalPosition({0.0f, d.size.y + 0.06f, 0.0f});
+    shapes::CompoundBuilder star;
+    star.Add(shapes::Torus(0.05f, 0.012f, 16, 6), Vec3(0.0f), eng::EulerDegrees({90, 0, 0}), Vec3(1.0f),
+             Rgba::Hex(0xFFD600));
+    star.Add(shapes::Sphere(0.025f, 6, 10), Vec3(0.0f), Rgba::Hex(0xFFAB00));
+    marker.AddComponent<eng::MeshRenderer>(star.Build("QuestMarker"), mats_.matItem);
+    marker.SetActive(false);
 }
 
 GameObject& TrackTemplates::Item(const std::string& name) {

@@ -55,8 +55,8 @@ public:
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     bool CompareTag(std::string_view tag) const;
 
-    // Lifecycle hooks; override them as public members (the scene detects overrides of Update, the
-    // physics world those of OnTriggerStay and OnCollisionStay).
+    // Lifecycle hooks; override them as public members (the scene detects overrides of Start and
+    // Update, the physics world those of OnTriggerStay and OnCollisionStay).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -91,6 +91,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool wantsUpdate_ = false;
+    bool wantsStart_ = false;  // overrides Start
     bool wantsStay_ = false;  // overrides OnTriggerStay or OnCollisionStay
     bool active_ = false;  // OnEnable ran and OnDisable did not since
     bool destroyPending_ = false;

@@ -78,6 +78,7 @@ public:
             return std::make_unique<T>(static_cast<const T&>(src));
         };
         c->wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        c->wantsStart_ = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
         c->wantsStay_ = !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)> ||
                         !std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)>;
         Attach(std::move(c));

@@ -93,7 +93,13 @@ void Scene::OnComponentActivated(Component& c) {
         c.updateSlot_ = static_cast<std::uint32_t>(updatables_.size());
         updatables_.push_back(&c);
     }
-    if (!c.started_) pendingStart_.emplace_back(&c);
+    if (c.started_) return;
+    // Only a component with a Start or an Update waits for the start pass: for the others starting
+    // is not observable, and a shop full of colliders and renderers would queue thousands.
+    if (c.wantsStart_ || c.wantsUpdate_)
+        pendingStart_.emplace_back(&c);
+    else
+        c.started_ = true;
 }
 
 void Scene::OnComponentDeactivated(Component& c) {
@@ -218,6 +224,7 @@ void Scene::CopyTree(const GameObject& src, GameObject& dst,
         copy->go_ = &dst;
         copy->clone_ = c->clone_;
         copy->wantsUpdate_ = c->wantsUpdate_;
+        copy->wantsStart_ = c->wantsStart_;
         copy->wantsStay_ = c->wantsStay_;
         if (const Anchor* a = c->existingAnchor()) map[a] = copy->anchor();
         dst.components_.push_back(std::move(copy));

@@ -56,6 +56,31 @@ TEST_F(SceneTest, LifecycleOrderAcrossFrames) {
     EXPECT_EQ(gLog, (std::vector<std::string>{"probe.OnDisable", "probe.OnEnable", "probe.Update"}));
 }
 
+// A component made during an Update first updates in the next frame, whether or not it has a Start;
+// one with neither hook never waits for the start pass (nor keeps an anchor for it).
+TEST_F(SceneTest, ComponentsMadeDuringAnUpdateFirstUpdateInTheNextFrame) {
+    struct Ticker : Component {
+        void Update() override { gLog.push_back("ticker.Update"); }
+    };
+    struct Spawner : Component {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            gameObject().AddComponent<Ticker>();
+            gLog.push_back("spawned");
+        }
+    };
+    GameObject& go = scene.CreateObject("a");
+    go.AddComponent<Spawner>();
+    Idle& idle = go.AddComponent<Idle>();
+    scene.Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"spawned"}));
+    scene.Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"spawned", "ticker.Update"}));
+    EXPECT_EQ(idle.existingAnchor(), nullptr);
+}
+
 TEST_F(SceneTest, InactiveParentDelaysAwakeUntilActivation) {
     GameObject& parent = scene.CreateObject("p");
     parent.SetActive(false);
