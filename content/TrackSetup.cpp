@@ -20,6 +20,7 @@ TrackAssets BuildTrackAssets(eng::Scene& scene, const TrackContent& content) {
         if (d.assortment != Assortment::normal) a.itemsDB->itemsQuest.emplace_back(&item);
     }
     a.standFirst = &t.Stand(content.stands.first);
+    t.AddShopBehindStart(*a.standFirst);
     for (const StandDef& s : content.stands.linear) a.linear.emplace_back(&t.Stand(s));
     for (const StandDef& s : content.stands.curve) a.curve.emplace_back(&t.Stand(s));
     for (const StandDef& s : content.stands.pyramid) a.pyramid.emplace_back(&t.Stand(s));

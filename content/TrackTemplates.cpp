@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/hand/CurveSwitcher.h"
+#include "game/run/GameManager.h"
 #include "game/track/DropItem.h"
 #include "game/track/ItemContainer.h"
 #include "game/track/Stand.h"
@@ -445,27 +446,43 @@ GameObject& TrackTemplates::Room() {
     AddBox(root, "wallRight", {3.65f, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, true);
     AddBox(root, "ceiling", {0.3f, 3.25f, 0.0f}, {5.9f, 0.1f, L}, mats_.matCeiling, false);
     AddBox(root, "skirting", {-2.53f, 0.06f, 0.0f}, {0.04f, 0.12f, L}, mats_.matMetal1, false);
-    for (float z : {-3.0f, 3.0f}) {
-        AddBox(root, "door", {-2.54f, 1.0f, z}, {0.04f, 2.0f, 1.1f}, mats_.matDoor1, false);
-        AddBox(root, "doorFrame", {-2.545f, 2.05f, z}, {0.05f, 0.1f, 1.3f}, mats_.matDoor2, false);
-        AddBox(root, "doorHandle", {-2.5f, 1.0f, z + 0.4f}, {0.04f, 0.04f, 0.12f}, mats_.matDoor2, false);
-    }
-    for (float z : {-L / 3.0f, 0.0f, L / 3.0f})
-        AddBox(root, "lamp", {-0.4f, 3.17f, z}, {0.5f, 0.06f, 1.6f}, mats_.matLight, false);
-    // The shop behind the section: floor, walls and ceiling once more, one section length further
-    // back and 5 mm further out. Behind the first section of a level they are the shop the menu's
-    // camera (which stands behind the start) looks over; behind every later one they lie hidden
-    // under the previous section's own, never in the same plane (no depth fighting), and with the
-    // same length the floor's tiles run on in step. Only drawn: the track never reaches back there.
-    GameObject& back = root.CreateChild("behind");
-    back.transform().SetLocalPosition({0.0f, 0.0f, -L});
-    constexpr float kOut = 0.005f;
-    AddBox(back, "floor", {0.0f, -0.5f - kOut, 0.0f}, {7.0f, 1.0f, L}, mats_.matGround, false);
-    AddBox(back, "wallLeft", {-3.05f - kOut, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, false);
-    AddBox(back, "wallRight", {3.65f + kOut, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, false);
-    AddBox(back, "ceiling", {0.3f, 3.25f + kOut, 0.0f}, {5.9f, 0.1f, L}, mats_.matCeiling, false);
+    // The fittings, one object per material: a long level places seventy sections.
+    AddBoxes(root, "doors", {{{-2.54f, 1.0f, -3.0f}, {0.04f, 2.0f, 1.1f}}, {{-2.54f, 1.0f, 3.0f}, {0.04f, 2.0f, 1.1f}}},
+             mats_.matDoor1);
+    AddBoxes(root, "doorTrims",
+             {{{-2.545f, 2.05f, -3.0f}, {0.05f, 0.1f, 1.3f}},
+              {{-2.5f, 1.0f, -2.6f}, {0.04f, 0.04f, 0.12f}},
+              {{-2.545f, 2.05f, 3.0f}, {0.05f, 0.1f, 1.3f}},
+              {{-2.5f, 1.0f, 3.4f}, {0.04f, 0.04f, 0.12f}}},
+             mats_.matDoor2);
+    AddBoxes(root, "lamps",
+             {{{-0.4f, 3.17f, -L / 3.0f}, {0.5f, 0.06f, 1.6f}},
+              {{-0.4f, 3.17f, 0.0f}, {0.5f, 0.06f, 1.6f}},
+              {{-0.4f, 3.17f, L / 3.0f}, {0.5f, 0.06f, 1.6f}}},
+             mats_.matLight);
     AddTrigger(root, "roomMarker", "Room", {-0.6f, 1.2f, 0.0f}, {3.6f, 2.4f, 0.2f}, kLayerMarker);
     return root;
+}
+
+void TrackTemplates::AddShopBehindStart(GameObject& firstStand) {
+    // Every level places its first stand at the start and its first room section a fixed way on,
+    // so the section before that room has a fixed place in the first stand's frame. Behind every
+    // later room section lies the previous one, so only the first stand carries this.
+    const float L = kRoomLength;
+    GameObject& back = firstStand.CreateChild("behind");
+    back.transform().SetLocalPosition(game::GameManager::firstRoomPos - game::GameManager::startPos - Vec3(0.0f, 0.0f, L));
+    AddBox(back, "floor", {0.0f, -0.5f, 0.0f}, {7.0f, 1.0f, L}, mats_.matGround, false);
+    AddBox(back, "wallLeft", {-3.05f, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, false);
+    AddBox(back, "wallRight", {3.65f, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, false);
+    AddBox(back, "ceiling", {0.3f, 3.25f, 0.0f}, {5.9f, 0.1f, L}, mats_.matCeiling, false);
+}
+
+void TrackTemplates::AddBoxes(GameObject& parent, const std::string& name,
+                              std::initializer_list<std::pair<Vec3, Vec3>> boxes, const eng::MaterialPtr& m) {
+    shapes::CompoundBuilder b;
+    for (const auto& [centre, size] : boxes)
+        b.Add(shapes::Box(Vec3(1.0f)), centre, eng::Quat(1, 0, 0, 0), size, Rgba::White());
+    parent.CreateChild(name).AddComponent<eng::MeshRenderer>(b.Build(name), m);
 }
 
 GameObject& TrackTemplates::Finish() {

@@ -15,7 +15,9 @@
 // (the hazard makes them "Active" when it wakes, after the fill has settled its items); everything
 // solid is on "Default", the floor included (tagged "Finish" for the falling items). The hand rig's
 // triggers (hand and camera) belong on "Hand".
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -64,6 +66,10 @@ public:
     eng::GameObject& Stand(const StandDef& def);
     eng::GameObject& Switcher(game::StandType targetKind);
     eng::GameObject& Room();
+    // Gives the first stand the shop behind the start of a level: the floor, walls and ceiling of
+    // one room section length before the first room section, which the menu's camera (standing
+    // behind the start) looks over. Only drawn; the track never reaches back there.
+    void AddShopBehindStart(eng::GameObject& firstStand);
     eng::GameObject& Finish();
 
     // Makes `root` a shop item of `def`: the DropItem, a kinematic body, the trigger tagged "Item",
@@ -77,6 +83,9 @@ private:
     eng::MeshPtr ItemMesh(const ItemDef& def);
     void AddBox(eng::GameObject& parent, const std::string& name, const eng::Vec3& centre, const eng::Vec3& size,
                 const eng::MaterialPtr& m, bool solid, const eng::Rgba& tint = eng::Rgba::White());
+    // Boxes of one material (centre and size each, in the parent's frame) drawn as one object.
+    void AddBoxes(eng::GameObject& parent, const std::string& name,
+                  std::initializer_list<std::pair<eng::Vec3, eng::Vec3>> boxes, const eng::MaterialPtr& m);
     eng::GameObject& AddTrigger(eng::GameObject& parent, const std::string& name, const std::string& tag,
                                 const eng::Vec3& centre, const eng::Vec3& size, int layer);
     // A slot row at `at` with its price tag tagY above the row, hanging in front of the stand's

@@ -72,7 +72,7 @@ void GameManager::InitGame() {
     moneySpent = 0;
     moneyMax = data.maxMoney + offset;
     lifeMax = life = data.maxLife;
-    oldRoomPos = eng::Vec3(0.0f, 0.0f, 5.98f);
+    oldRoomPos = firstRoomPos;
     SkinManager::instance->Load_currentSkin();
     Player::instance->Init(speedStart, speedMax, speedStep, true);
     Color_Controller::instance->Update_Colors();

@@ -87,10 +87,12 @@ public:
     std::vector<eng::Handle<Stand>> standList;  // every stand of this level, in placing order
     eng::Handle<Stand> standLast;                // the next piece of track starts at its spawn point
     eng::Handle<Stand> standActive;              // the stand the hand is on
-    const eng::Vec3 startPos{1.63f, 0.0f, 1.5f};
+    static constexpr eng::Vec3 startPos{1.63f, 0.0f, 1.5f};
     static constexpr float distanceBetweenStands = 1.2f;
     bool skipCurve = false;     // the next draw gives the curved kind weight 0
     eng::Vec3 oldRoomPos{0.0f, 0.0f, 0.0f};
+    // Where every level's first room section goes (oldRoomPos after each set-up).
+    static constexpr eng::Vec3 firstRoomPos{0.0f, 0.0f, 5.98f};
     eng::Handle<eng::Transform> transFinish;
 
     // Length of one room section along z.
