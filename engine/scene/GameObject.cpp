@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "engine/scene/Scene.h"
 
 namespace eng {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), tag_(&InternTag("Untagged")), transform_(*this) {
     ++scene_->liveObjects_;
+}
+
+const std::string& GameObject::InternTag(std::string_view tag) {
+    // Node-based, so the strings never move; a game has a handful of tags, kept until exit.
+    static std::unordered_set<std::string> tags;
+    std::string key(tag);
+    if (auto it = tags.find(key); it != tags.end()) return *it;
+    return *tags.insert(std::move(key)).first;
 }
 
 GameObject::~GameObject() {

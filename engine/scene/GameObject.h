@@ -33,9 +33,10 @@ public:
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // Tags are few and shared by many objects: each distinct tag is kept once, process-wide.
+    const std::string& tag() const { return *tag_; }
+    void SetTag(std::string_view tag) { tag_ = &InternTag(tag); }
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) {
         if (layer_ == layer) return;
@@ -148,9 +149,11 @@ private:
     void RefreshActive();
     bool ParentActive() const;
 
+    static const std::string& InternTag(std::string_view tag);
+
     Scene* scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_;  // interned
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
