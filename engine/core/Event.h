@@ -115,7 +115,7 @@ private:
     };
     struct Entry {
         Key key;
-        std::shared_ptr<Anchor> owner;  // null: no owner
+        AnchorRef owner;  // null: no owner
         Callback callback;
     };
     using List = std::vector<Entry>;

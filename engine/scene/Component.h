@@ -37,7 +37,7 @@ public:
     Component() = default;
     Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
-    ~Component() override = default;
+    virtual ~Component() = default;
 
     GameObject& gameObject() const { return *go_; }
     Transform& transform() const;

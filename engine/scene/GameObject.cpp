@@ -9,8 +9,13 @@
 namespace eng {
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), tag_(&InternTag("Untagged")), transform_(*this) {
+    : scene_(&scene), name_(std::move(name)), tag_(&Untagged()), transform_(*this) {
     ++scene_->liveObjects_;
+}
+
+const std::string& GameObject::Untagged() {
+    static const std::string& untagged = InternTag("Untagged");
+    return untagged;
 }
 
 const std::string& GameObject::InternTag(std::string_view tag) {

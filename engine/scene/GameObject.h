@@ -25,7 +25,7 @@ public:
     GameObject(Scene& scene, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
-    ~GameObject() override;
+    ~GameObject();
 
     Scene& scene() const { return *scene_; }
     Transform& transform() { return transform_; }
@@ -150,6 +150,7 @@ private:
     bool ParentActive() const;
 
     static const std::string& InternTag(std::string_view tag);
+    static const std::string& Untagged();
 
     Scene* scene_;
     std::string name_;

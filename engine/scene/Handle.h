@@ -19,7 +19,7 @@ namespace eng {
 class HandleBase {
 public:
     HandleBase() = default;
-    explicit HandleBase(std::shared_ptr<Anchor> a) : anchor_(std::move(a)) {}
+    explicit HandleBase(AnchorRef a) : anchor_(std::move(a)) {}
     HandleBase(const HandleBase& other);
     HandleBase(HandleBase&& other) noexcept;
     HandleBase& operator=(const HandleBase& other);
@@ -36,7 +36,7 @@ protected:
 
 private:
     friend class CloneContext;
-    std::shared_ptr<Anchor> anchor_;
+    AnchorRef anchor_;
 };
 
 template <class T>
@@ -45,7 +45,7 @@ public:
     Handle() = default;
     Handle(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
     Handle(T* object)          // NOLINT(google-explicit-constructor)
-        : HandleBase(object ? object->anchor() : std::shared_ptr<Anchor>()) {}
+        : HandleBase(object ? object->anchor() : AnchorRef()) {}
     Handle(T& object) : HandleBase(object.anchor()) {}  // NOLINT(google-explicit-constructor)
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
     Handle(const Handle<U>& other) : HandleBase(other) {}  // NOLINT(google-explicit-constructor)

@@ -209,7 +209,7 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 // ---- Instantiate ------------------------------------------------------------------------------
 
 void Scene::CopyTree(const GameObject& src, GameObject& dst,
-                     std::unordered_map<const Anchor*, std::shared_ptr<Anchor>>& map, bool isRoot) {
+                     std::unordered_map<const Anchor*, AnchorRef>& map, bool isRoot) {
     dst.name_ = isRoot ? src.name_ + "(Clone)" : src.name_;
     dst.tag_ = src.tag_;
     dst.layer_ = src.layer_;
@@ -218,6 +218,8 @@ void Scene::CopyTree(const GameObject& src, GameObject& dst,
     // Only what something refers to has an anchor; only that needs remapping.
     if (const Anchor* a = src.existingAnchor()) map[a] = dst.anchor();
     if (const Anchor* a = src.transform_.existingAnchor()) map[a] = dst.transform_.anchor();
+    dst.components_.reserve(src.components_.size());  // copies are many: no slack, no regrowth
+    dst.children_.reserve(src.children_.size());
     for (const auto& c : src.components_) {
         if (c->destroyed_) continue;
         std::unique_ptr<Component> copy = c->clone_(*c);
@@ -246,7 +248,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
     ref.isTemplate_ = true;  // stays asleep until the copy is complete and remapped
     {
         CloneContext context;
-        std::unordered_map<const Anchor*, std::shared_ptr<Anchor>> map;
+        std::unordered_map<const Anchor*, AnchorRef> map;
         CopyTree(original, ref, map, true);
         context.Remap(map);
     }
@@ -264,7 +266,7 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position,
     ref.isTemplate_ = true;
     {
         CloneContext context;
-        std::unordered_map<const Anchor*, std::shared_ptr<Anchor>> map;
+        std::unordered_map<const Anchor*, AnchorRef> map;
         CopyTree(original, ref, map, true);
         context.Remap(map);
     }

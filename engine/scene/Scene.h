@@ -134,7 +134,7 @@ private:
     void MarkDestroyPending(GameObject& object);
     void DestroyTree(GameObject& object);
     void CopyTree(const GameObject& src, GameObject& dst,
-                  std::unordered_map<const Anchor*, std::shared_ptr<Anchor>>& map, bool isRoot);
+                  std::unordered_map<const Anchor*, AnchorRef>& map, bool isRoot);
 
     static inline Scene* current_ = nullptr;
 

@@ -312,7 +312,7 @@ bool TweenManager::Nest(Entry& seq, Ref childRef, double at, bool join) {
     s.lastAt = item.at;
     s.length = std::max(s.length, item.at + item.length);
     seq.duration = static_cast<float>(s.length);
-    auto addTarget = [&s](const std::shared_ptr<Anchor>& a) {
+    auto addTarget = [&s](const AnchorRef& a) {
         if (a && std::find(s.targets.begin(), s.targets.end(), a) == s.targets.end()) s.targets.push_back(a);
     };
     if (child->anchor) addTarget(child->target);

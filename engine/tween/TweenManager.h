@@ -80,7 +80,7 @@ struct SequenceItem {
 
 struct SequenceData {
     std::vector<SequenceItem> items;                // sorted by `at`, in insertion order among equals
-    std::vector<std::shared_ptr<Anchor>> targets;  // every target of every nested tween
+    std::vector<AnchorRef> targets;  // every target of every nested tween
     double length = 0.0;                            // one pass of the timeline
     double lastAt = 0.0;                            // where the last item was placed (Join)
     std::int64_t loop = 0;                          // the pass the playhead is in
@@ -108,7 +108,7 @@ struct Entry {
     std::uint64_t id = 0;    // 0: free slot
 
     // Cold.
-    std::shared_ptr<Anchor> target;
+    AnchorRef target;
     std::shared_ptr<const AnimationCurve> curve;
     std::unique_ptr<SequenceData> sequence;
     std::coroutine_handle<> routine;
