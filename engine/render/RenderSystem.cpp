@@ -147,6 +147,8 @@ void RenderSystem::UnwatchVisibility(Component& c) {
     watches_.erase(std::remove_if(watches_.begin(), watches_.end(),
                                   [&](const Watch& w) { return w.component.get() == &c; }),
                    watches_.end());
+    for (Change& ch : changes_)  // not empty only while the hooks run
+        if (ch.component.get() == &c) ch.component.Reset();
 }
 
 CameraView RenderSystem::MakeView(const Camera& c) const {
@@ -248,8 +250,15 @@ bool RenderSystem::Seen(Watch& watch, bool useFlags) {
         }
         const Bounds b = r->worldBounds();  // once, whatever the number of cameras
         if (b.empty()) continue;
+        if (!viewsMade_) {
+            // Headless: the views are made once a frame, and only in a frame that tests something.
+            views_.clear();
+            for (const Camera* c : cameras_) views_.push_back(MakeView(*c));
+            viewsMade_ = true;
+        }
+        const float radius = b.radius();
         for (const CameraView& v : views_)
-            if (v.camera->SeesLayer(r->gameObject().layer()) && v.frustum.ContainsSphere(b.center(), b.radius()))
+            if (v.camera->SeesLayer(r->gameObject().layer()) && v.frustum.ContainsSphere(b.center(), radius))
                 return true;
     }
     return false;
@@ -258,37 +267,37 @@ bool RenderSystem::Seen(Watch& watch, bool useFlags) {
 void RenderSystem::NotifyVisibility() {
     if (watches_.empty()) return;
     const bool useFlags = !backend_->isNull();
-    if (!useFlags) {
-        views_.clear();
-        for (const Camera* c : cameras_) views_.push_back(MakeView(*c));
-    }
-    struct Change {
-        Handle<Component> component;
-        bool visible;
-    };
-    std::vector<Change> changes;
+    viewsMade_ = false;
+    changes_.clear();
+    bool gone = false;
     for (Watch& w : watches_) {
         Component* c = w.component.get();
-        if (!c) continue;
+        if (!c) {
+            gone = true;
+            continue;
+        }
         if (!c->isActiveAndEnabled()) {
             w.seen = false;
             continue;
         }
         const bool seen = Seen(w, useFlags);
-        if (seen != w.seen) changes.push_back({w.component, seen});
+        if (seen != w.seen) changes_.push_back({w.component, seen});
         w.seen = seen;
     }
-    watches_.erase(std::remove_if(watches_.begin(), watches_.end(), [](const Watch& w) { return !w.component; }),
-                   watches_.end());
-    // The hooks may deactivate or destroy objects, or watch more: all bookkeeping is done by now.
-    for (const Change& ch : changes) {
-        Component* c = ch.component.get();
+    if (gone)
+        watches_.erase(std::remove_if(watches_.begin(), watches_.end(), [](const Watch& w) { return !w.component; }),
+                       watches_.end());
+    // The hooks may deactivate or destroy objects, or watch and unwatch: all bookkeeping is done by
+    // now. They never run this again, so the list stays as it is (UnwatchVisibility empties entries).
+    for (std::size_t i = 0; i < changes_.size(); ++i) {
+        Component* c = changes_[i].component.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (ch.visible)
+        if (changes_[i].visible)
             c->OnBecameVisible();
         else
             c->OnBecameInvisible();
     }
+    changes_.clear();
 }
 
 void RenderSystem::Step() {

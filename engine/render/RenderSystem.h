@@ -19,6 +19,9 @@
 // enabled camera whose culling mask holds the renderer's layer. OnBecameInvisible fires on the frame
 // the object goes from seen to not seen (never for an object that was never seen), on watchers that
 // are active and enabled; an inactive watcher starts again from "not seen" when it comes back.
+//
+// Every watch costs a test per frame, inactive ones included: a component that no longer needs the
+// hooks (it can not change any more, or it is disabled) should unwatch itself.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -110,7 +113,10 @@ public:
     // Asks for OnBecameInvisible / OnBecameVisible on `component` (see the top of this file). Asking
     // twice is harmless; a destroyed component is forgotten by itself.
     void WatchVisibility(Component& component);
+    // Forgets the watch at once (also from inside a hook): no hook reaches `component` from it any more.
     void UnwatchVisibility(Component& component);
+    // Components watched now (for tests and benchmarks).
+    std::size_t watchCount() const { return watches_.size(); }
 
     // Enabled cameras, in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -133,6 +139,10 @@ private:
         std::vector<Handle<Renderer>> renderers;
         std::uint64_t version = UINT64_MAX;
     };
+    struct Change {
+        Handle<Component> component;
+        bool visible;
+    };
     CameraView MakeView(const Camera& camera) const;
     void SetLight(ViewSetup& view) const;
     void Draw();
@@ -152,6 +162,8 @@ private:
     std::vector<InstanceData> instances_;
     std::vector<DrawBatch> batches_;
     std::vector<CameraView> views_;
+    bool viewsMade_ = false;  // views_ holds this frame's views (headless: made for the first test)
+    std::vector<Change> changes_;
     std::vector<Renderer*> scratch_;
     std::uint64_t rendererVersion_ = 0;  // counts renderers enabled and disabled
 };

@@ -16,8 +16,8 @@ public:
 
     eng::Handle<eng::Transform> target;  // its own transform
 
-    void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnBecameInvisible() override;
 };
 

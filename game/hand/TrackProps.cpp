@@ -8,19 +8,33 @@
 
 namespace game {
 
-void Movable::Awake() { scene().System<eng::RenderSystem>().WatchVisibility(*this); }
+namespace {
+
+// The props watch only while they are enabled: an inactive watcher would start again from "not seen"
+// when it comes back, which is what a new watch does, and a disabled one costs a test every frame.
+void Watch(eng::Component& c) { c.scene().System<eng::RenderSystem>().WatchVisibility(c); }
+void Unwatch(eng::Component& c) {
+    if (auto* rs = c.scene().FindSystem<eng::RenderSystem>()) rs->UnwatchVisibility(c);
+}
+
+}  // namespace
 
 void Movable::OnEnable() {
+    Watch(*this);
     target = &transform();
     eng::tween::LocalMoveY(*target, height, speed).SetEase(eng::Ease::InOutCubic).SetLoops(-1, eng::LoopType::Yoyo);
 }
+
+void Movable::OnDisable() { Unwatch(*this); }
 
 void Movable::OnBecameInvisible() {
     if (eng::Transform* t = target.get()) eng::tween::KillTweensOf(*t);
     gameObject().SetActive(false);
 }
 
-void Visibility::Awake() { scene().System<eng::RenderSystem>().WatchVisibility(*this); }
+void Visibility::OnEnable() { Watch(*this); }
+
+void Visibility::OnDisable() { Unwatch(*this); }
 
 void Visibility::OnBecameInvisible() {
     if (eng::GameObject* parent = gameObject().parent()) parent->SetActive(false);

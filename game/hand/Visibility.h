@@ -1,13 +1,14 @@
 #pragma once
 // Visibility: deactivates its parent object once its own object has left the view of every camera
-// (a piece of track the hand has passed).
+// (a piece of track the hand has passed). It watches the cameras only while it is enabled.
 #include "engine/scene/Component.h"
 
 namespace game {
 
 class Visibility : public eng::Component {
 public:
-    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnBecameInvisible() override;
 };
 

@@ -16,10 +16,11 @@ namespace game {
 void DropItem::Drop(float forceMultiplier) {
     if (dropped) return;
     dropped = true;
+    frozen_ = false;
     if (auto* collider = GetComponentInChildren<eng::Collider>()) collider->SetTrigger(false);
     auto* body = GetComponent<eng::RigidBody>();
     if (body) body->SetKinematic(false);
-    scene().System<eng::RenderSystem>().WatchVisibility(*this);
+    if (isActiveAndEnabled()) scene().System<eng::RenderSystem>().WatchVisibility(*this);  // else OnEnable does
     eng::Random& rnd = eng::Random::Global();
     const float r1 = rnd.Range(dropForceMin, dropForceMax);
     const float r2 = rnd.Range(dropForceMin, dropForceMax);
@@ -30,6 +31,21 @@ void DropItem::Drop(float forceMultiplier) {
 
 void DropItem::Freeze() {
     if (auto* body = GetComponent<eng::RigidBody>()) body->SetKinematic(true);
+    if (!dropped || frozen_) return;
+    frozen_ = true;
+    // Whatever the cameras see from now on changes nothing: landing and leaving the view only freeze.
+    if (auto* rs = scene().FindSystem<eng::RenderSystem>()) rs->UnwatchVisibility(*this);
+}
+
+// Watched exactly while knocked off, not frozen, and active.
+void DropItem::OnEnable() {
+    if (dropped && !frozen_) scene().System<eng::RenderSystem>().WatchVisibility(*this);
+}
+
+void DropItem::OnDisable() {
+    // An inactive watcher would start again from "not seen" anyway: nothing is lost by asking again.
+    if (!dropped || frozen_) return;
+    if (auto* rs = scene().FindSystem<eng::RenderSystem>()) rs->UnwatchVisibility(*this);
 }
 
 void DropItem::OnCollisionEnter(const eng::Collision& collision) {

@@ -13,7 +13,10 @@
 //
 // A knocked-off item watches whether any camera sees it: once it has landed and is out of every
 // camera's view it is frozen where it lies (the track only moves on, so nobody sees it again, and a
-// resting item costs the physics nothing).
+// resting item costs the physics nothing). The watch lasts only while it can still matter, from the
+// drop until the item is frozen (for whatever reason: a knocked-off item is knocked off once, so
+// nothing makes a frozen one move again), and not while the item's object is inactive (its shelf
+// left behind); a knocked-off item that is not frozen and becomes active again watches again.
 #include <memory>
 #include <string>
 
@@ -43,7 +46,7 @@ public:
     // pushes act on it: towards -x with r1 * forceMultiplier, towards +z with r2 (r1, r2 independent
     // uniform draws in [dropForceMin, dropForceMax], in that order).
     void Drop(float forceMultiplier);
-    // The body stops moving under physics (kinematic again).
+    // The body stops moving under physics (kinematic again), for good.
     void Freeze();
 
     bool IsCollectable() const { return collectable; }
@@ -58,11 +61,14 @@ public:
     // The landing check for a contact with a collider of that tag.
     void OnContactBegin(const std::string& otherTag);
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnBecameInvisible() override;
     void OnBecameVisible() override;
 
 private:
     bool unseen_ = false;  // knocked off and out of every camera's view
+    bool frozen_ = false;  // Freeze ran since the drop
 };
 
 }  // namespace game

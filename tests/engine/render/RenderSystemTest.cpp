@@ -38,10 +38,12 @@ std::vector<std::string> gEvents;
 struct VisibilityProbe : eng::Component {
     std::string id;
     bool hideParentWhenInvisible = false;
+    eng::Handle<eng::Component> unwatchWhenInvisible;  // asks the render system to forget this one
     void Awake() override { scene().System<RenderSystem>().WatchVisibility(*this); }
     void OnBecameInvisible() override {
         gEvents.push_back(id + " invisible");
         if (hideParentWhenInvisible && gameObject().parent()) gameObject().parent()->SetActive(false);
+        if (eng::Component* c = unwatchWhenInvisible.get()) scene().System<RenderSystem>().UnwatchVisibility(*c);
     }
     void OnBecameVisible() override { gEvents.push_back(id + " visible"); }
 };
@@ -186,6 +188,32 @@ TEST_P(RenderSystemTest, AHookMayDeactivateTheWatchedTree) {
     EXPECT_FALSE(stand.activeSelf());
     // a's hook hid the stand first, so b (no longer active) is not called.
     EXPECT_EQ(gEvents, (std::vector<std::string>{"a visible", "b visible", "a invisible"}));
+}
+
+// A hook may end watches, its own or another's: one ended is not called again, not even for a change
+// of the same frame, and the others go on.
+TEST_P(RenderSystemTest, AHookMayEndWatches) {
+    auto mat = Material::Toon(eng::Rgba::White());
+    GameObject& stand = scene.CreateObject("stand");
+    std::vector<VisibilityProbe*> probes;
+    for (const char* id : {"a", "b", "c"}) {
+        GameObject& g = MakeItem(id, {0, 0, 10}, mat, &stand);
+        probes.push_back(&g.AddComponent<VisibilityProbe>());
+        probes.back()->id = id;
+    }
+    probes[0]->unwatchWhenInvisible = probes[0];
+    probes[1]->unwatchWhenInvisible = probes[2];
+    RenderSystem& rs = scene.System<RenderSystem>();
+    EXPECT_EQ(rs.watchCount(), 3u);
+    scene.Frame();
+    stand.transform().SetPosition({0, 0, -30});
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a visible", "b visible", "c visible", "a invisible", "b invisible"}));
+    EXPECT_EQ(rs.watchCount(), 1u);
+    gEvents.clear();
+    stand.transform().SetPosition({0, 0, 10});
+    scene.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"b visible"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RenderSystemTest, ::testing::Values(false, true),

@@ -192,6 +192,8 @@ TEST_F(HazardTest, PropsBobWhileSeenAndTidyAwayOnceOutOfView) {
     eng::tween::KillTweensOf(*camRig);  // no camera pan: the props stay in view until passed
     const eng::Transform& cam = player->camMain->transform();
     const Vec3 inView = cam.position() + cam.forward() * 5.0f;
+    const eng::RenderSystem& rs = scene->System<eng::RenderSystem>();
+    const std::size_t watched = rs.watchCount();
     auto mesh = std::make_shared<eng::Mesh>(eng::shapes::Box(Vec3(0.2f)));
     auto mat = eng::Material::Toon(eng::Rgba::White());
     GameObject& prop = scene->CreateObject("balloon");
@@ -221,6 +223,15 @@ TEST_F(HazardTest, PropsBobWhileSeenAndTidyAwayOnceOutOfView) {
     EXPECT_FALSE(prop.activeSelf());
     EXPECT_FALSE(piece.activeSelf());
     EXPECT_FALSE(eng::tween::IsTweening(prop.transform()));
+    EXPECT_EQ(rs.watchCount(), watched) << "what is gone is not watched";
+    // A piece shown again is watched again: passed once more, it is gone once more.
+    piece.transform().SetPosition(cam.position() + cam.forward() * 5.0f);
+    piece.SetActive(true);
+    Run(0.2f);
+    EXPECT_TRUE(piece.activeSelf());
+    rig->transform().SetPosition(rig->transform().position() + Vec3(0.0f, 0.0f, 10.0f));
+    Run(0.1f);
+    EXPECT_FALSE(piece.activeSelf());
 }
 
 TEST(SorterTest, PutsItsRendererOnTheAuthoredSortingLayer) {

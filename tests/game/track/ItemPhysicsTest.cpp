@@ -5,6 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Shapes.h"
 
 namespace gametest {
@@ -107,6 +108,51 @@ TEST_F(ItemPhysicsTest, ALandedItemOutOfViewIsFrozenWhereItLies) {
     EXPECT_EQ(gm->Get_MoneySpent(), 90) << "both landed and spent";
     EXPECT_TRUE(otherBody->isKinematic());
     EXPECT_LT(other->transform().position().y, 0.45f) << "frozen on the floor";
+}
+
+// The cameras watch a knocked-off item only while that can still change it: not before its drop,
+// not once it is frozen (by leaving the view after landing, or by the run controller), not while it
+// is inactive; a knocked-off item made active again is watched again and still freezes.
+TEST_F(ItemPhysicsTest, OnlyKnockedOffItemsThatCanStillFreezeAreWatched) {
+    auto mesh = std::make_shared<eng::Mesh>(eng::shapes::Box(Vec3(0.4f)));
+    item->gameObject().CreateChild("body").AddComponent<eng::MeshRenderer>(mesh, eng::Material::Toon(eng::Rgba::White()));
+    auto copy = [&](float z) {
+        return scene->Instantiate(item->gameObject(), {1.6f, 0.74f, z}, eng::Quat(1, 0, 0, 0)).GetComponent<game::DropItem>();
+    };
+    game::DropItem* hidden = copy(3.0f);
+    game::DropItem* quest = copy(4.0f);
+    GameObject& eye = scene->CreateObject("camera");
+    eye.AddComponent<eng::Camera>();
+    eye.transform().SetPosition({1.0f, 1.0f, -3.0f});
+    gm->StartGame();
+    const eng::RenderSystem& rs = scene->System<eng::RenderSystem>();
+    const std::size_t before = rs.watchCount();
+
+    item->Drop(1.0f);
+    hidden->Drop(1.0f);
+    quest->Drop(1.0f);
+    EXPECT_EQ(rs.watchCount(), before + 3);
+    quest->Freeze();  // as the run controller does for a quest item
+    EXPECT_EQ(rs.watchCount(), before + 2);
+    Run(0.35f);
+    hidden->gameObject().SetActive(false);  // its shelf left behind, in mid-air
+    EXPECT_EQ(rs.watchCount(), before + 1);
+    Run(1.15f);
+    ASSERT_TRUE(item->used);
+    eye.transform().SetPosition({1.0f, 1.0f, 10.0f});  // the camera has gone past
+    Run(0.1f);
+    EXPECT_TRUE(item->GetComponent<eng::RigidBody>()->isKinematic());
+    EXPECT_EQ(rs.watchCount(), before) << "frozen for good";
+
+    hidden->gameObject().SetActive(true);
+    EXPECT_EQ(rs.watchCount(), before + 1);
+    eye.transform().SetPosition({1.0f, 1.0f, -3.0f});  // seen again (a watch starts from "not seen")
+    Run(0.1f);
+    eye.transform().SetPosition({1.0f, 1.0f, 10.0f});
+    Run(2.0f);
+    EXPECT_TRUE(hidden->used);
+    EXPECT_TRUE(hidden->GetComponent<eng::RigidBody>()->isKinematic()) << "landed out of view: frozen";
+    EXPECT_EQ(rs.watchCount(), before);
 }
 
 }  // namespace
