@@ -27,8 +27,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quat r = rotation();
     const Vec3 s = lossyScale();
     Scene& scene = go_->scene();
+    const auto watched = static_cast<int>(watchedBelow_);
+    if (watched != 0 && go_->parent()) go_->parent()->transform().CountWatched(-watched);
     auto owned = scene.Detach(*go_);
     scene.Reattach(std::move(owned), target, target ? target->childCount() : scene.rootCount());
+    if (watched != 0 && target) target->transform().CountWatched(watched);
     if (worldPositionStays) {
         const Vec3 parentScale = target ? target->transform().lossyScale() : Vec3(1.0f);
         localScale_ = Vec3(parentScale.x != 0.0f ? s.x / parentScale.x : s.x,
@@ -41,11 +44,31 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     go_->RefreshActive();
 }
 
+// Every change of a pose comes here, and marks the subtree below. A child that is dirty already
+// has its whole subtree dirty; when nobody watches anything in it and nobody read its version
+// since it was marked, marking it again would tell nobody anything new, so the walk stops there.
+// (The hand rig's bones are set many times a frame: each set walks only what was read since.)
 void Transform::MarkDirty() {
     dirty_ = true;
+    versionRead_ = false;
     ++version_;
     NoteChanged();
-    for (std::size_t i = 0; i < go_->childCount(); ++i) go_->child(i).transform().MarkDirty();
+    for (std::size_t i = 0; i < go_->childCount(); ++i) {
+        Transform& child = go_->child(i).transform();
+        if (child.dirty_ && !child.versionRead_ && child.watchedBelow_ == 0) continue;
+        child.MarkDirty();
+    }
+}
+
+void Transform::NoteVersionRead() const {
+    // The dirty ancestors form an unbroken chain upwards (see dirty_): flag it up to its first clean
+    // or already flagged link, so that no walk from above skips this transform.
+    for (const Transform* t = this; t && t->dirty_ && !t->versionRead_; t = t->parent()) t->versionRead_ = true;
+}
+
+void Transform::CountWatched(int delta) {
+    for (Transform* t = this; t; t = t->parent())
+        t->watchedBelow_ = static_cast<std::uint32_t>(static_cast<int>(t->watchedBelow_) + delta);
 }
 
 void Transform::ListChanged() {

@@ -72,19 +72,26 @@ public:
     void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
 
-    // Counts pose changes of this transform or an ancestor since creation; lets systems (physics,
-    // rendering) notice a moved object without polling its matrix.
-    unsigned long long version() const { return version_; }
+    // Changes whenever the world pose may have changed since this was last read: lets systems
+    // (physics, rendering) notice a moved object without polling its matrix. It does not count every
+    // change: a subtree whose world values nobody read since an ancestor moved is not walked again
+    // when that ancestor (or another) moves again (see MarkDirty in Transform.cpp).
+    unsigned long long version() const {
+        if (dirty_ && !versionRead_) NoteVersionRead();
+        return version_;
+    }
 
     // Watching, for systems that follow objects (physics): a watched transform goes onto its
     // scene's list of changed transforms (Scene::TakeChangedTransforms), once until that list is
     // taken, whenever its pose changes, an ancestor's pose changes, it is re-parented, or its
     // object's layer changes. Counted: each Watch() is undone by one Unwatch(). An unwatched
     // transform pays one test per change.
-    void Watch() { ++watchers_; }
+    void Watch() {
+        if (watchers_++ == 0) CountWatched(1);
+    }
     void Unwatch() {
         assert(watchers_ > 0 && "Unwatch without Watch");
-        --watchers_;
+        if (--watchers_ == 0) CountWatched(-1);
     }
     bool watched() const { return watchers_ != 0; }
     // A number the watching system keeps on the transform for itself (the index of its record of
@@ -98,6 +105,9 @@ private:
     friend class Scene;
     static constexpr std::uint32_t kNotListed = UINT32_MAX;
     void MarkDirty();
+    void NoteVersionRead() const;
+    // Adds `delta` to the count of watched transforms below this one and its ancestors.
+    void CountWatched(int delta);
     void NoteChanged() {
         if (watchers_ != 0 && changedSlot_ == kNotListed) ListChanged();
     }
@@ -113,9 +123,17 @@ private:
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
+    // Dirty: the world values above are stale. A dirty transform's descendants are all dirty (a
+    // transform is refreshed only after its parent), which lets MarkDirty stop early.
     mutable bool dirty_ = true;
+    // version() was read since the last MarkDirty, while dirty (set on the dirty ancestors too).
+    mutable bool versionRead_ = false;
     unsigned long long version_ = 0;
     std::uint32_t watchers_ = 0;
+    // Watched transforms in this subtree, this one included (a subtree moved by SetParent takes its
+    // count along; one destroyed while watched may leave its old ancestors counting too many, which
+    // only costs walks).
+    std::uint32_t watchedBelow_ = 0;
     std::uint32_t watchTag_ = 0;
     std::uint32_t changedSlot_ = kNotListed;  // index in the scene's list of changed transforms
 };
