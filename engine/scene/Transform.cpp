@@ -96,8 +96,14 @@ void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& r) {
 }
 
 void Transform::Refresh() const {
-    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4(1.0f), localScale_);
+    // translate(p) * mat4_cast(r) * scale(s), written out: the same values as the three products
+    // give (theirs only add zeros and multiply by one), for a fraction of the work.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local;
+    local[0] = Vec4(r[0] * localScale_.x, 0.0f);
+    local[1] = Vec4(r[1] * localScale_.y, 0.0f);
+    local[2] = Vec4(r[2] * localScale_.z, 0.0f);
+    local[3] = Vec4(localPosition_, 1.0f);
     if (const Transform* p = parent()) {
         world_ = p->localToWorldMatrix() * local;  // refreshes the parent first
         worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
