@@ -8,8 +8,8 @@
 
 namespace eng {
 
-GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), tag_(&Untagged()), transform_(*this) {
+GameObject::GameObject(Scene& scene, std::string_view name)
+    : scene_(&scene), name_(name), tag_(&Untagged()), transform_(*this) {
     ++scene_->liveObjects_;
 }
 

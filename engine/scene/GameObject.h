@@ -14,6 +14,7 @@
 
 #include "engine/core/Tracked.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ObjectName.h"
 #include "engine/scene/Transform.h"
 
 namespace eng {
@@ -22,7 +23,7 @@ class Scene;
 
 class GameObject final : public Tracked {
 public:
-    GameObject(Scene& scene, std::string name);
+    GameObject(Scene& scene, std::string_view name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -31,8 +32,8 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return name_.str(); }
+    void SetName(std::string_view name) { name_ = name; }
     // Tags are few and shared by many objects: each distinct tag is kept once, process-wide.
     const std::string& tag() const { return *tag_; }
     void SetTag(std::string_view tag) { tag_ = &InternTag(tag); }
@@ -153,7 +154,7 @@ private:
     static const std::string& Untagged();
 
     Scene* scene_;
-    std::string name_;
+    ObjectName name_;
     const std::string* tag_;  // interned
     int layer_ = 0;
     bool activeSelf_ = true;

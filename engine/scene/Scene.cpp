@@ -210,7 +210,10 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 
 void Scene::CopyTree(const GameObject& src, GameObject& dst,
                      std::unordered_map<const Anchor*, AnchorRef>& map, bool isRoot) {
-    dst.name_ = isRoot ? src.name_ + "(Clone)" : src.name_;
+    if (isRoot)
+        dst.name_ = src.name_.str() + "(Clone)";
+    else
+        dst.name_ = src.name_;
     dst.tag_ = src.tag_;
     dst.layer_ = src.layer_;
     dst.activeSelf_ = src.activeSelf_;
