@@ -251,9 +251,11 @@ bool RenderSystem::Seen(Watch& watch, bool useFlags) {
         const Bounds b = r->worldBounds();  // once, whatever the number of cameras
         if (b.empty()) continue;
         if (!viewsMade_) {
-            // Headless: the views are made once a frame, and only in a frame that tests something.
+            // Headless: the views are made once a frame, and only in a frame that tests something;
+            // a camera that sees no layer at all (one kept for its field of view) needs none.
             views_.clear();
-            for (const Camera* c : cameras_) views_.push_back(MakeView(*c));
+            for (const Camera* c : cameras_)
+                if (c->cullingMask() != 0u) views_.push_back(MakeView(*c));
             viewsMade_ = true;
         }
         const float radius = b.radius();
