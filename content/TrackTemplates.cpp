@@ -291,11 +291,13 @@ void TrackTemplates::BuildStraight(GameObject& root, const StandDef& def) {
     AddCommon(root, def);
     AddBox(root, "back", {0.29f, 0.78f, L / 2.0f}, {0.04f, 1.46f, L}, mats_.matDesk3, true);
     GameObject& items = root.CreateChild("items");
+    std::vector<std::pair<Vec3, Vec3>> lines;  // the red edge strips, drawn as one object
     for (int s = 0; s < 3; ++s) {
         const float top = ShelfTop(static_cast<Shelf>(s));
         AddBox(root, "shelf", {0.0f, top - 0.02f, L / 2.0f}, {0.54f, 0.04f, L}, mats_.matDesk, true);
-        AddBox(root, "line", {-0.272f, top - 0.04f, L / 2.0f}, {0.008f, 0.04f, L}, mats_.matStandLines, false);
+        lines.push_back({{-0.272f, top - 0.04f, L / 2.0f}, {0.008f, 0.04f, L}});
     }
+    AddBoxes(root, "lines", lines, mats_.matStandLines);
     for (const RowDef& r : def.rows)
         AddRowContainer(items, {0.0f, ShelfTop(r.shelf), r.from}, r.length, r.gap, -0.04f, -0.276f);
     for (const ObstacleDef& o : def.obstacles) AddObstacle(root, {0.0f, ShelfTop(o.shelf), o.at});
@@ -342,6 +344,7 @@ void TrackTemplates::BuildCurve(GameObject& root, const StandDef& def) {
     // The shelf itself, in short tilted boards the items settle on ("Active").
     const int pieces = std::max(8, static_cast<int>(L / 0.25f));
     float top = 0.0f;
+    std::vector<std::pair<Vec3, Vec3>> legs;  // one under each board, drawn as one object
     for (int i = 0; i < pieces; ++i) {
         const float z0 = L * static_cast<float>(i) / static_cast<float>(pieces);
         const float z1 = L * static_cast<float>(i + 1) / static_cast<float>(pieces);
@@ -357,8 +360,9 @@ void TrackTemplates::BuildCurve(GameObject& root, const StandDef& def) {
         board.AddComponent<eng::BoxCollider>(Vec3(1.0f));
         board.SetLayer(kLayerActive);
         const float below = std::min(y0, y1) - 0.04f;
-        AddBox(root, "leg", {0.24f, below / 2.0f, (z0 + z1) / 2.0f}, {0.03f, below, len}, mats_.matDesk3, false);
+        legs.push_back({{0.24f, below / 2.0f, (z0 + z1) / 2.0f}, {0.03f, below, len}});
     }
+    AddBoxes(root, "legs", legs, mats_.matDesk3);
     GameObject& items = root.CreateChild("items");
     // The row hangs above the shelf; the fill settles every item down onto the boards.
     const float rowY = top + 0.3f;
@@ -478,7 +482,7 @@ void TrackTemplates::AddShopBehindStart(GameObject& firstStand) {
 }
 
 void TrackTemplates::AddBoxes(GameObject& parent, const std::string& name,
-                              std::initializer_list<std::pair<Vec3, Vec3>> boxes, const eng::MaterialPtr& m) {
+                              const std::vector<std::pair<Vec3, Vec3>>& boxes, const eng::MaterialPtr& m) {
     shapes::CompoundBuilder b;
     for (const auto& [centre, size] : boxes)
         b.Add(shapes::Box(Vec3(1.0f)), centre, eng::Quat(1, 0, 0, 0), size, Rgba::White());

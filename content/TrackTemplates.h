@@ -15,9 +15,9 @@
 // (the hazard makes them "Active" when it wakes, after the fill has settled its items); everything
 // solid is on "Default", the floor included (tagged "Finish" for the falling items). The hand rig's
 // triggers (hand and camera) belong on "Hand".
-#include <initializer_list>
 #include <map>
 #include <utility>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -85,7 +85,7 @@ private:
                 const eng::MaterialPtr& m, bool solid, const eng::Rgba& tint = eng::Rgba::White());
     // Boxes of one material (centre and size each, in the parent's frame) drawn as one object.
     void AddBoxes(eng::GameObject& parent, const std::string& name,
-                  std::initializer_list<std::pair<eng::Vec3, eng::Vec3>> boxes, const eng::MaterialPtr& m);
+                  const std::vector<std::pair<eng::Vec3, eng::Vec3>>& boxes, const eng::MaterialPtr& m);
     eng::GameObject& AddTrigger(eng::GameObject& parent, const std::string& name, const std::string& tag,
                                 const eng::Vec3& centre, const eng::Vec3& size, int layer);
     // A slot row at `at` with its price tag tagY above the row, hanging in front of the stand's
