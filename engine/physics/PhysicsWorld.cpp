@@ -1165,11 +1165,16 @@ void PhysicsWorld::Deliver(const Event& e, bool loSide) {
     Collider* self = loSide ? e.lo : e.hi;
     Collider* other = loSide ? e.hi : e.lo;
 
+    // A stay goes only to the components that override a stay hook: the others' hooks do nothing.
+    // (A stay is raised for the pair when either side has such a component; the other side often
+    // has none, and is skipped whole.)
+    const bool stay = e.phase == Event::Stay;
     auto& receivers = impl_->receivers;
     receivers.clear();
-    auto collect = [&receivers](const GameObject& g) {
+    auto collect = [&receivers, stay](const GameObject& g) {
         for (std::size_t k = 0; k < g.componentCount(); ++k) {
             const Component& comp = g.component(k);
+            if (stay && !comp.wantsStay()) continue;
             if (comp.isActiveAndEnabled() && !comp.destroyPending()) receivers.push_back({&g, k, &comp});
         }
     };
@@ -1180,6 +1185,7 @@ void PhysicsWorld::Deliver(const Event& e, bool loSide) {
         if (impl_->bodyObject.get() != bodyObject) impl_->bodyObject = Handle<GameObject>(bodyObject);
         collect(*bodyObject);
     }
+    if (receivers.empty()) return;
 
     Collision& col = impl_->collision;
     if (e.kind == 1) {

@@ -15,7 +15,8 @@
 //      OnTriggerEnter / Stay / Exit(other collider) and OnCollisionEnter / Stay / Exit(record).
 //      Enter: first step the pair touches. Stay: every later step it still touches while at least
 //      one of the two is awake, raised only when a component on either side overrides a stay hook
-//      (Component::wantsStay). Exit: first step it no longer touches.
+//      (Component::wantsStay), and delivered to those components only. Exit: first step it no
+//      longer touches.
 //
 // Dispatch rules: events go out in a fixed order (by the colliders' entry into the world), so
 // runs with the same inputs are the same runs. Only active, enabled components are called.

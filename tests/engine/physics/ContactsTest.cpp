@@ -183,6 +183,42 @@ TEST_F(PhysicsTest, ContactsReachTheRigidBodysObjectToo) {
     (void)zone;
 }
 
+// Stays go to the components that override a stay hook, wherever they sit on either side (here
+// on the body's object above the collider, and on the static volume); enter and exit still reach
+// every component.
+TEST_F(PhysicsTest, StaysReachEveryStayListenerAndEnterAndExitReachEveryone) {
+    struct Changes : eng::Component {
+        Log log;
+        void OnTriggerEnter(Collider& other) override { log.push_back("trigger-enter " + other.gameObject().name()); }
+        void OnTriggerExit(Collider& other) override { log.push_back("trigger-exit " + other.gameObject().name()); }
+    };
+    GameObject& hand = scene.CreateObject("hand");
+    hand.AddComponent<RigidBody>().SetKinematic(true);
+    auto& handChanges = hand.AddComponent<Changes>();
+    auto& handLog = hand.AddComponent<Recorder>();
+    GameObject& tip = hand.CreateChild("tip");
+    tip.AddComponent<SphereCollider>(0.2f).SetTrigger(true);
+    auto& tipChanges = tip.AddComponent<Changes>();
+    GameObject& zone = StaticBox("zone", Vec3(0), Vec3(1), true);
+    auto& zoneChanges = zone.AddComponent<Changes>();
+    auto& zoneLog = zone.AddComponent<Recorder>();
+
+    for (int i = 0; i < 4; ++i) {  // the enter, then three stays: the hand moves a little inside
+        hand.transform().SetPosition(Vec3(0.01f * static_cast<float>(i), 0, 0));
+        scene.Frame();
+    }
+    hand.transform().SetPosition(Vec3(5, 0, 0));
+    scene.Frame();
+    const Log handSide{"trigger-enter zone", "trigger-stay zone", "trigger-stay zone", "trigger-stay zone",
+                       "trigger-exit zone"};
+    EXPECT_EQ(handLog.log, handSide);
+    EXPECT_EQ(zoneLog.log, (Log{"trigger-enter tip", "trigger-stay tip", "trigger-stay tip", "trigger-stay tip",
+                                "trigger-exit tip"}));
+    EXPECT_EQ(handChanges.log, (Log{"trigger-enter zone", "trigger-exit zone"}));
+    EXPECT_EQ(tipChanges.log, (Log{"trigger-enter zone", "trigger-exit zone"}));
+    EXPECT_EQ(zoneChanges.log, (Log{"trigger-enter tip", "trigger-exit tip"}));
+}
+
 TEST_F(PhysicsTest, LayerMatrixDecidesWhoMeets) {
     const int a = 8, b = 9;
     world.layers().SetName(a, "Active");
