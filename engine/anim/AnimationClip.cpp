@@ -43,8 +43,43 @@ Quat TransformTrack::SampleRotation(float time) const {
     const RotationKey& a = *(next - 1);
     const RotationKey& b = *next;
     const float s = (time - a.time) / (b.time - a.time);
+    const float u = Shape(a.interpolation, s);
+    const auto span = static_cast<std::size_t>(next - rotation.begin()) - 1;
+    if (span < rotationSpans.size()) {
+        const RotationSpan& r = rotationSpans[span];
+        if (r.from == a.value && r.to == b.value) {
+            // glm::slerp's own steps, its parts that depend on the keys alone taken from the span.
+            if (r.nearlyEqual)
+                return glm::normalize(Quat(glm::mix(a.value.w, r.end.w, u), glm::mix(a.value.x, r.end.x, u),
+                                           glm::mix(a.value.y, r.end.y, u), glm::mix(a.value.z, r.end.z, u)));
+            return glm::normalize((std::sin((1.0f - u) * r.angle) * a.value + std::sin(u * r.angle) * r.end) /
+                                  r.sinAngle);
+        }
+    }
     // glm::slerp takes the shortest arc (it flips b when the two lie in opposite hemispheres).
-    return glm::normalize(glm::slerp(a.value, b.value, Shape(a.interpolation, s)));
+    return glm::normalize(glm::slerp(a.value, b.value, u));
+}
+
+void TransformTrack::PrepareRotation() {
+    rotationSpans.clear();
+    for (std::size_t i = 0; i + 1 < rotation.size(); ++i) {
+        // As glm::slerp decides: the near side of the sphere, linear for a tiny angle.
+        RotationSpan r;
+        r.from = rotation[i].value;
+        r.to = rotation[i + 1].value;
+        r.end = r.to;
+        float cosTheta = glm::dot(r.from, r.to);
+        if (cosTheta < 0.0f) {
+            r.end = -r.to;
+            cosTheta = -cosTheta;
+        }
+        r.nearlyEqual = cosTheta > 1.0f - glm::epsilon<float>();
+        if (!r.nearlyEqual) {
+            r.angle = std::acos(cosTheta);
+            r.sinAngle = std::sin(r.angle);
+        }
+        rotationSpans.push_back(r);
+    }
 }
 
 TransformTrack& AnimationClip::TransformTrackFor(std::string_view path) {
@@ -155,6 +190,7 @@ std::shared_ptr<const AnimationClip> ClipBuilder::Build() const {
         t.rotation = p.rotation;
         std::stable_sort(t.rotation.begin(), t.rotation.end(),
                          [](const RotationKey& a, const RotationKey& b) { return a.time < b.time; });
+        t.PrepareRotation();
     }
     for (const FloatKeys& f : floats_) {
         FloatTrack track;

@@ -44,11 +44,26 @@ struct RotationKey {
     KeyInterpolation interpolation = KeyInterpolation::Smooth;
 };
 
+// What spherical interpolation works out from two neighbouring rotation keys alone, kept so that a
+// sample only pays for the two sines that depend on its time. It names the keys it was made from,
+// and a sample uses it only while the span's keys are still exactly those.
+struct RotationSpan {
+    Quat from{1, 0, 0, 0};
+    Quat to{1, 0, 0, 0};
+    Quat end{1, 0, 0, 0};    // `to`, or its opposite on the near side of the sphere
+    bool nearlyEqual = true;  // interpolated linearly (as glm::slerp does for a tiny angle)
+    float angle = 0.0f;
+    float sinAngle = 0.0f;
+};
+
 struct TransformTrack {
     std::string path;
     AnimationCurve position[3];  // local x, y, z
     std::vector<RotationKey> rotation;  // local rotation; sorted by time
     AnimationCurve scale[3];  // local x, y, z
+    // Per pair of neighbouring rotation keys, made by PrepareRotation (ClipBuilder::Build calls it).
+    // Optional: a span missing or no longer matching its keys is interpolated from the keys.
+    std::vector<RotationSpan> rotationSpans;
 
     bool animatesPosition() const;
     bool animatesRotation() const { return !rotation.empty(); }
@@ -59,6 +74,8 @@ struct TransformTrack {
     Vec3 SamplePosition(float time, const Vec3& rest) const;
     Quat SampleRotation(float time) const;
     Vec3 SampleScale(float time, const Vec3& rest) const;
+    // (Re)makes rotationSpans from the rotation keys as they are now.
+    void PrepareRotation();
 };
 
 // Applies a float value to the object at the track's path. Must not destroy or re-parent objects.

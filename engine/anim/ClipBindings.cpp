@@ -47,6 +47,9 @@ std::size_t ClipBindings::AddClip(std::shared_ptr<const AnimationClip> clip) {
         s.rotation = s.rotation || t.animatesRotation();
         s.scale = s.scale || t.animatesScale();
         entry.transformSlots.push_back(slot);
+        entry.channels.push_back(static_cast<std::uint8_t>((t.animatesPosition() ? kPosition : 0) |
+                                                           (t.animatesRotation() ? kRotation : 0) |
+                                                           (t.animatesScale() ? kScale : 0)));
     }
     for (const FloatTrack& f : entry.clip->floatTracks()) {
         std::uint32_t slot = 0;
@@ -118,18 +121,19 @@ void ClipBindings::Accumulate(std::size_t clipIndex, float time, float weight) {
         const TransformTrack& track = tracks[i];
         TransformSlot& s = transforms_[e.transformSlots[i]];
         if (!s.target) continue;
-        if (track.animatesPosition()) {
+        const std::uint8_t channels = e.channels[i];  // clips are immutable once built
+        if (channels & kPosition) {
             s.accPosition += weight * track.SamplePosition(t, s.restPosition);
             s.wPosition += weight;
         }
-        if (track.animatesRotation()) {
+        if (channels & kRotation) {
             Quat q = track.SampleRotation(t);
             // Keep every contribution in the rest pose's hemisphere so the weighted sum does not cancel.
             if (glm::dot(q, s.restRotation) < 0.0f) q = -q;
             s.accRotation += weight * q;
             s.wRotation += weight;
         }
-        if (track.animatesScale()) {
+        if (channels & kScale) {
             s.accScale += weight * track.SampleScale(t, s.restScale);
             s.wScale += weight;
         }

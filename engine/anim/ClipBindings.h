@@ -78,9 +78,11 @@ private:
         float acc = 0.0f;
         float w = 0.0f;
     };
+    enum Channel : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4 };
     struct ClipEntry {
         std::shared_ptr<const AnimationClip> clip;
         std::vector<std::uint32_t> transformSlots;  // per transform track
+        std::vector<std::uint8_t> channels;         // per transform track: the Channel bits it animates
         std::vector<std::uint32_t> floatSlots;      // per float track
     };
 

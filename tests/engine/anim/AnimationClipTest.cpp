@@ -75,4 +75,30 @@ TEST(AnimationClip, RotationTakesTheShortArcAndKeysMayComeInAnyOrder) {
     EXPECT_NEAR(animtest::AngleBetween(mid, EulerDegrees(Vec3(0, -5, 0))), 0.0f, 1e-2f);
 }
 
+// A built clip samples rotations from what it worked out per pair of keys: exactly the values of a
+// plain spherical interpolation (near, far-hemisphere and almost equal keys alike), and a key changed
+// after building is never answered from the old pair.
+TEST(AnimationClip, PreparedRotationSpansGiveThePlainInterpolationsValues) {
+    const Quat q0 = EulerDegrees({0, 0, 0});
+    const Quat q1 = EulerDegrees({10, 170, 0});
+    const Quat q2 = -EulerDegrees({10, 175, 5});  // the other hemisphere
+    const Quat q3 = glm::normalize(q2 + Quat(0, 1e-5f, 0, 0));  // almost the same
+    auto clip = ClipBuilder("spin", 4.0f, false)
+                    .Rotation("Arm", 0.0f, q0)
+                    .Rotation("Arm", 1.0f, q1, KeyInterpolation::Linear)
+                    .Rotation("Arm", 2.0f, q2)
+                    .Rotation("Arm", 3.0f, q3)
+                    .Build();
+    eng::TransformTrack prepared = clip->transformTracks().front();
+    ASSERT_EQ(prepared.rotationSpans.size(), 3u);
+    eng::TransformTrack plain = prepared;
+    plain.rotationSpans.clear();
+    for (float t = -0.5f; t <= 3.5f; t += 0.01f) EXPECT_EQ(prepared.SampleRotation(t), plain.SampleRotation(t)) << t;
+
+    prepared.rotation[1].value = EulerDegrees({0, 90, 0});  // changed without preparing again
+    plain.rotation[1].value = prepared.rotation[1].value;
+    for (float t = 0.0f; t <= 2.0f; t += 0.05f) EXPECT_EQ(prepared.SampleRotation(t), plain.SampleRotation(t)) << t;
+    EXPECT_NEAR(glm::dot(prepared.SampleRotation(1.0f), EulerDegrees({0, 90, 0})), 1.0f, 1e-6f);
+}
+
 }  // namespace
