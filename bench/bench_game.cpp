@@ -55,37 +55,8 @@ fs::path FreshDir(const char* name) {
     return dir;
 }
 
-void BM_BotPlaysTenLevels(benchmark::State& state) {
-    double game = 0.0, loop = 0.0, start = 0.0;
-    long long frames = 0;
-    for (auto _ : state) {
-        const fs::path dir = FreshDir("ten");
-        app::App a(BotRun(10, dir));
-        const auto t0 = Clock::now();
-        if (!a.Start()) {
-            state.SkipWithError("the game did not start");
-            return;
-        }
-        const auto t1 = Clock::now();
-        const long long f0 = eng::Time::frameCount();
-        while (a.Frame()) {
-        }
-        const auto t2 = Clock::now();
-        frames += eng::Time::frameCount() - f0;
-        game += a.gameSeconds();
-        a.Finish();
-        start += Seconds(t1 - t0);
-        loop += Seconds(t2 - t1);
-        fs::remove_all(dir);
-    }
-    state.counters["game_s"] = game / static_cast<double>(state.iterations());
-    state.counters["game_x"] = game / loop;
-    state.counters["game_x_all"] = game / (loop + start);
-    state.counters["frame_us"] = 1e6 * loop / static_cast<double>(frames);
-    state.counters["startup_ms"] = 1e3 * start / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_BotPlaysTenLevels)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
-
+// Registered first: the resident sizes are the process's own, so nothing measured before may have
+// raised its peak.
 void BM_PeakMemoryOverAHundredLevels(benchmark::State& state) {
     for (auto _ : state) {
         const fs::path dir = FreshDir("hundred");
@@ -118,5 +89,36 @@ void BM_PeakMemoryOverAHundredLevels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PeakMemoryOverAHundredLevels)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_BotPlaysTenLevels(benchmark::State& state) {
+    double game = 0.0, loop = 0.0, start = 0.0;
+    long long frames = 0;
+    for (auto _ : state) {
+        const fs::path dir = FreshDir("ten");
+        app::App a(BotRun(10, dir));
+        const auto t0 = Clock::now();
+        if (!a.Start()) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        const auto t1 = Clock::now();
+        const long long f0 = eng::Time::frameCount();
+        while (a.Frame()) {
+        }
+        const auto t2 = Clock::now();
+        frames += eng::Time::frameCount() - f0;
+        game += a.gameSeconds();
+        a.Finish();
+        start += Seconds(t1 - t0);
+        loop += Seconds(t2 - t1);
+        fs::remove_all(dir);
+    }
+    state.counters["game_s"] = game / static_cast<double>(state.iterations());
+    state.counters["game_x"] = game / loop;
+    state.counters["game_x_all"] = game / (loop + start);
+    state.counters["frame_us"] = 1e6 * loop / static_cast<double>(frames);
+    state.counters["startup_ms"] = 1e3 * start / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BotPlaysTenLevels)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
