@@ -1074,6 +1074,7 @@ void PhysicsWorld::CollectContacts() {
         e.contacts.clear();
         return e;
     };
+    auto stays = [](const Pair& p) { return ListensForStay(*p.lo) || ListensForStay(*p.hi); };
     std::vector<Pair>& next = nextPairs_;
     next.clear();
     std::size_t i = 0, j = 0;
@@ -1084,8 +1085,8 @@ void PhysicsWorld::CollectContacts() {
             if (!gone.processed) {
                 // Both sides slept through the step: the contact stands, without a stay.
                 next.push_back(gone);
-            } else if (gone.kind == 1 && StillTouching(*gone.lo, *gone.hi, contact)) {
-                if (ListensForStay(*gone.lo) || ListensForStay(*gone.hi)) addEvent(Event::Stay, gone).contacts.push_back(contact);
+            } else if (gone.kind == 1 && StillTouching(*gone.lo, *gone.hi, stays(gone) ? &contact : nullptr)) {
+                if (stays(gone)) addEvent(Event::Stay, gone).contacts.push_back(contact);
                 next.push_back(gone);
             } else {
                 addEvent(Event::Exit, gone);
@@ -1096,7 +1097,7 @@ void PhysicsWorld::CollectContacts() {
         std::size_t end = j + 1;
         while (end < current_.size() && current_[end].SameKey(current_[j])) ++end;
         const bool known = i < pairs_.size() && pairs_[i].SameKey(current_[j]);
-        if (!known || ListensForStay(*current_[j].lo) || ListensForStay(*current_[j].hi)) {
+        if (!known || stays(current_[j])) {
             Event& e = addEvent(known ? Event::Stay : Event::Enter, current_[j]);
             if (e.kind == 1)
                 for (std::size_t k = j; k < end; ++k) AppendContacts(*current_[k].manifold, current_[k].loIsBody0, e.contacts);
@@ -1127,7 +1128,7 @@ const btCollisionObject* PhysicsWorld::BulletObjectOf(const Collider& c) const {
     return nullptr;
 }
 
-bool PhysicsWorld::StillTouching(const Collider& lo, const Collider& hi, ContactPoint& contact) const {
+bool PhysicsWorld::StillTouching(const Collider& lo, const Collider& hi, ContactPoint* contact) const {
     if (lo.appliedTrigger_ || hi.appliedTrigger_) return false;  // now a trigger pair: a new contact
     const btCollisionObject* a = BulletObjectOf(lo);
     const btCollisionObject* b = BulletObjectOf(hi);
@@ -1136,21 +1137,32 @@ bool PhysicsWorld::StillTouching(const Collider& lo, const Collider& hi, Contact
         return c.mode_ == Collider::Mode::Child ? o.getWorldTransform() * ChildTransform(c.body_->compound_.get(), c.childIndex_)
                                                 : o.getWorldTransform();
     };
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = pose(lo, *a);
+    input.m_transformB = pose(hi, *b);
+    if (!contact) {
+        // Only the yes or no is needed: exact bounds on the shapes' distance settle most cases
+        // (GJK's own estimate errs by up to a few millimetres); GJK is asked when they do not.
+        switch (shapes::CompareDistance(*lo.shape_, input.m_transformA, *hi.shape_, input.m_transformB, kContactOffset)) {
+            case shapes::Reach::Apart: return false;
+            case shapes::Reach::Within: return true;
+            case shapes::Reach::Unsure: break;
+        }
+    }
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver depth;
     // Every collider shape is convex (box, sphere, capsule).
     btGjkPairDetector gjk(static_cast<const btConvexShape*>(lo.shape_.get()), static_cast<const btConvexShape*>(hi.shape_.get()),
                           &simplex, &depth);
-    btGjkPairDetector::ClosestPointInput input;
-    input.m_transformA = pose(lo, *a);
-    input.m_transformB = pose(hi, *b);
     btPointCollector out;
     gjk.getClosestPoints(input, out, nullptr);
     if (!out.m_hasResult || out.m_distance > kContactOffset) return false;
-    const Vec3 normal = FromBt(out.m_normalOnBInWorld);  // from hi towards lo
-    contact.normal = normal;
-    contact.separation = out.m_distance;
-    contact.point = FromBt(out.m_pointInWorld) + 0.5f * out.m_distance * normal;
+    if (contact) {
+        const Vec3 normal = FromBt(out.m_normalOnBInWorld);  // from hi towards lo
+        contact->normal = normal;
+        contact->separation = out.m_distance;
+        contact->point = FromBt(out.m_pointInWorld) + 0.5f * out.m_distance * normal;
+    }
     return true;
 }
 

@@ -142,7 +142,9 @@ private:
     void MarkProcessedPairs();
     static bool ListensForStay(const Collider& c);
     const btCollisionObject* BulletObjectOf(const Collider& c) const;
-    bool StillTouching(const Collider& lo, const Collider& hi, ContactPoint& contact) const;
+    // Whether a solid pair without contact points this step is still within kContactOffset; with
+    // `contact`, also where (the costly part, only needed for a stay).
+    bool StillTouching(const Collider& lo, const Collider& hi, ContactPoint* contact) const;
     void WakePartners(const Collider& c);
     bool Deliverable(const Event& e, bool loSide) const;
     void Deliver(const Event& e, bool loSide);

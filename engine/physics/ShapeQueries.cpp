@@ -247,7 +247,75 @@ bool ConvexConvex(const btConvexShape& a, const btTransform& poseA, const btConv
     return out.m_hasResult && out.m_distance < -kSlop;
 }
 
+// A lower bound on the distance between two box cores (half extents ha, hb): the widest gap
+// between their projections on the axes that may separate them (the 3 + 3 face normals and the 9
+// edge-pair cross products); each gap is at most the distance.
+btScalar BoxBoxLowerBound(const btVector3& ha, const btTransform& poseA, const btVector3& hb, const btTransform& poseB) {
+    const btMatrix3x3& ba = poseA.getBasis();
+    const btMatrix3x3& bb = poseB.getBasis();
+    btScalar r[3][3], ar[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = ba.getColumn(i).dot(bb.getColumn(j));
+            ar[i][j] = btFabs(r[i][j]);
+        }
+    const btVector3 d = poseB.getOrigin() - poseA.getOrigin();
+    const btScalar t[3] = {ba.getColumn(0).dot(d), ba.getColumn(1).dot(d), ba.getColumn(2).dot(d)};
+    btScalar gap = -BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i)
+        gap = btMax(gap, btFabs(t[i]) - (ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2]));
+    for (int j = 0; j < 3; ++j) {
+        const btScalar tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        gap = btMax(gap, btFabs(tj) - (ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j]));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            // The axis Ai x Bj has the length of the sine between the edges; near-parallel edges
+            // give no axis worth its rounding (leaving one out only loosens the bound).
+            const btScalar length = btSqrt(btMax(btScalar(0), 1 - r[i][j] * r[i][j]));
+            if (length < btScalar(1e-3)) continue;
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+            const btScalar rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+            gap = btMax(gap, (btFabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - ra - rb) / length);
+        }
+    }
+    return gap;
+}
+
+// The nearest of the corners of box c (half extents hc) to box `box` (half extents hbox), squared:
+// the distance of two points of the boxes, so an upper bound on the boxes' distance.
+btScalar NearestCorner2(const btVector3& hc, const btTransform& poseC, const btVector3& hbox, const btTransform& poseBox) {
+    const btTransform toBox = poseBox.inverseTimes(poseC);
+    const btMatrix3x3& m = toBox.getBasis();
+    const btVector3 e0 = m.getColumn(0) * hc.x(), e1 = m.getColumn(1) * hc.y(), e2 = m.getColumn(2) * hc.z();
+    btScalar best = BT_LARGE_FLOAT;
+    for (int k = 0; k < 8; ++k) {
+        const btVector3 p = toBox.getOrigin() + ((k & 1) ? e0 : -e0) + ((k & 2) ? e1 : -e1) + ((k & 4) ? e2 : -e2);
+        const btVector3 out(btMax(btFabs(p.x()) - hbox.x(), btScalar(0)), btMax(btFabs(p.y()) - hbox.y(), btScalar(0)),
+                            btMax(btFabs(p.z()) - hbox.z(), btScalar(0)));
+        best = btMin(best, out.length2());
+    }
+    return best;
+}
+
 }  // namespace
+
+Reach CompareDistance(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                      const btTransform& poseB, btScalar distance) {
+    if (a.getShapeType() != BOX_SHAPE_PROXYTYPE || b.getShapeType() != BOX_SHAPE_PROXYTYPE) return Reach::Unsure;
+    const auto& boxA = static_cast<const btBoxShape&>(a);
+    const auto& boxB = static_cast<const btBoxShape&>(b);
+    // The rounded boxes are within `distance` when their cores are within it plus both margins.
+    const btScalar reach = distance + boxA.getMargin() + boxB.getMargin();
+    const btVector3& ha = boxA.getHalfExtentsWithoutMargin();
+    const btVector3& hb = boxB.getHalfExtentsWithoutMargin();
+    if (BoxBoxLowerBound(ha, poseA, hb, poseB) > reach) return Reach::Apart;
+    const btScalar reach2 = reach * reach;
+    if (NearestCorner2(ha, poseA, hb, poseB) <= reach2 || NearestCorner2(hb, poseB, ha, poseA) <= reach2) return Reach::Within;
+    return Reach::Unsure;
+}
 
 bool Overlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b, const btTransform& poseB) {
     const int ta = a.getShapeType(), tb = b.getShapeType();
