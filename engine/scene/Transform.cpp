@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -133,9 +134,28 @@ Vec3 Transform::lossyScale() const {
     return worldScale_;
 }
 
+namespace {
+
+// glm::inverse of a world matrix, remembered for the last matrix asked about: shop items knocked off
+// one shelf are set in world space one after another (physics writing them back) under the same,
+// resting parent. The memo is keyed on the matrix's bits, so it can never answer for another matrix.
+const Mat4& InverseOf(const Mat4& m) {
+    static Mat4 key(0.0f);
+    static Mat4 inverse(0.0f);
+    static bool valid = false;
+    if (!valid || std::memcmp(&key, &m, sizeof(Mat4)) != 0) {
+        key = m;
+        inverse = glm::inverse(m);
+        valid = true;
+    }
+    return inverse;
+}
+
+}  // namespace
+
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = parent();
-    localPosition_ = p ? Vec3(glm::inverse(p->localToWorldMatrix()) * Vec4(world, 1.0f)) : world;
+    localPosition_ = p ? Vec3(InverseOf(p->localToWorldMatrix()) * Vec4(world, 1.0f)) : world;
     MarkDirty();
 }
 
@@ -148,7 +168,7 @@ void Transform::SetRotation(const Quat& world) {
 void Transform::SetPositionAndRotation(const Vec3& pos, const Quat& rot) {
     const Transform* p = parent();
     if (p) {
-        localPosition_ = Vec3(glm::inverse(p->localToWorldMatrix()) * Vec4(pos, 1.0f));
+        localPosition_ = Vec3(InverseOf(p->localToWorldMatrix()) * Vec4(pos, 1.0f));
         localRotation_ = glm::normalize(glm::inverse(p->rotation()) * rot);
     } else {
         localPosition_ = pos;

@@ -125,4 +125,25 @@ TEST_F(TransformTest, WatchedTransformsBelowStaleSubtreesAreListedAtEveryMove) {
     EXPECT_EQ(tip.localToWorldMatrix(), Composed(tip));
 }
 
+// World-space sets under parents that alternate and move between the sets (physics writing back
+// items under different shelves): every local pose is the one the parent's inverse gives now.
+TEST_F(TransformTest, WorldSetsFollowTheParentAsItIsNow) {
+    GameObject& other = scene.CreateObject("other");
+    other.transform().SetLocalEulerAngles({0, 45, 0});
+    Transform& a = chain[1]->gameObject().CreateChild("a").transform();
+    Transform& b = other.CreateChild("b").transform();
+    eng::Random rnd(3);
+    for (int step = 0; step < 200; ++step) {
+        if (step % 7 == 3) chain[0]->SetLocalPosition({rnd.Range(-1.0f, 1.0f), 0, 0});
+        Transform& t = step % 2 ? a : b;
+        const Vec3 world(rnd.Range(-3.0f, 3.0f), rnd.Range(0.0f, 2.0f), rnd.Range(0.0f, 9.0f));
+        t.SetPositionAndRotation(world, Quat(1, 0, 0, 0));
+        ASSERT_EQ(t.localPosition(), Vec3(glm::inverse(t.parent()->localToWorldMatrix()) * eng::Vec4(world, 1.0f)))
+            << "step " << step;
+        t.SetPosition(world + Vec3(0, 1, 0));
+        ASSERT_EQ(t.localPosition(),
+                  Vec3(glm::inverse(t.parent()->localToWorldMatrix()) * eng::Vec4(world + Vec3(0, 1, 0), 1.0f)));
+    }
+}
+
 }  // namespace
