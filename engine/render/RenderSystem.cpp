@@ -254,8 +254,14 @@ bool RenderSystem::Seen(Watch& watch, bool useFlags) {
             // Headless: the views are made once a frame, and only in a frame that tests something;
             // a camera that sees no layer at all (one kept for its field of view) needs none.
             views_.clear();
-            for (const Camera* c : cameras_)
-                if (c->cullingMask() != 0u) views_.push_back(MakeView(*c));
+            // The visibility test reads only the camera and its frustum.
+            for (const Camera* c : cameras_) {
+                if (c->cullingMask() == 0u) continue;
+                CameraView v;
+                v.camera = c;
+                v.frustum = Frustum::FromMatrix(c->projectionMatrix() * c->worldToCameraMatrix());
+                views_.push_back(v);
+            }
             viewsMade_ = true;
         }
         const float radius = b.radius();

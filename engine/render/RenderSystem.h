@@ -162,7 +162,9 @@ private:
     std::vector<InstanceData> instances_;
     std::vector<DrawBatch> batches_;
     std::vector<CameraView> views_;
-    bool viewsMade_ = false;  // views_ holds this frame's views (headless: made for the first test)
+    // views_ holds this frame's views (headless: the camera and its frustum only, made for the
+    // frame's first test).
+    bool viewsMade_ = false;
     std::vector<Change> changes_;
     std::vector<Renderer*> scratch_;
     std::uint64_t rendererVersion_ = 0;  // counts renderers enabled and disabled
