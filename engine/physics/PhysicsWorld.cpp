@@ -274,9 +274,11 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
 }
 
 namespace {
-// Where a part of a body's shape sits in the body's frame.
-btTransform ChildTransform(const btCompoundShape* compound, int index) {
-    return compound ? compound->getChildTransform(index) : btTransform::getIdentity();
+// Where a part of a body sits in the world; `o` is the body's Bullet object. A body of one unturned
+// part has no compound: the part's pose is the object's (no product with an identity, which costs
+// as much as any other).
+btTransform PartPose(const btCollisionObject& o, const btCompoundShape* compound, int index) {
+    return compound ? o.getWorldTransform() * compound->getChildTransform(index) : o.getWorldTransform();
 }
 }  // namespace
 
@@ -288,7 +290,7 @@ void PhysicsWorld::TestTriggerPair(const btCollisionObject& a, const btCollision
         } else if (o.getUserIndex() == kBodyTag) {
             const auto* body = static_cast<const RigidBody*>(o.getUserPointer());
             for (std::size_t i = 0; i < body->children_.size(); ++i)
-                fn(*body->children_[i], o.getWorldTransform() * ChildTransform(body->compound_.get(), static_cast<int>(i)));
+                fn(*body->children_[i], PartPose(o, body->compound_.get(), static_cast<int>(i)));
         }
     };
     forParts(a, [&](const Collider& ca, const btTransform& pa) {
@@ -1134,7 +1136,7 @@ bool PhysicsWorld::StillTouching(const Collider& lo, const Collider& hi, Contact
     const btCollisionObject* b = BulletObjectOf(hi);
     if (!a || !b || !MayPair(*a, *b, layers_)) return false;
     auto pose = [](const Collider& c, const btCollisionObject& o) {
-        return c.mode_ == Collider::Mode::Child ? o.getWorldTransform() * ChildTransform(c.body_->compound_.get(), c.childIndex_)
+        return c.mode_ == Collider::Mode::Child ? PartPose(o, c.body_->compound_.get(), c.childIndex_)
                                                 : o.getWorldTransform();
     };
     btGjkPairDetector::ClosestPointInput input;
@@ -1284,7 +1286,7 @@ struct PhysicsWorld::RayQuery final : btCollisionWorld::RayResultCallback {
         } else if (o->getUserIndex() == kBodyTag) {
             const auto* b = static_cast<const RigidBody*>(o->getUserPointer());
             for (std::size_t i = 0; i < b->children_.size(); ++i)
-                Test(*b->children_[i], o->getWorldTransform() * ChildTransform(b->compound_.get(), static_cast<int>(i)));
+                Test(*b->children_[i], PartPose(*o, b->compound_.get(), static_cast<int>(i)));
         }
         return false;
     }
