@@ -63,8 +63,5 @@ bool Layers::SetCollision(std::string_view a, std::string_view b, bool collide) 
     return true;
 }
 
-bool Layers::Collides(int a, int b) const {
-    return Valid(a) && Valid(b) && (matrix_[static_cast<std::size_t>(a)] & Bit(b)) != 0;
-}
 
 }  // namespace eng

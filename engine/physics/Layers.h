@@ -53,7 +53,9 @@ public:
     // Whether colliders on layers a and b may meet (symmetric). Invalid layers never collide.
     void SetCollision(int a, int b, bool collide);
     bool SetCollision(std::string_view a, std::string_view b, bool collide);
-    bool Collides(int a, int b) const;
+    bool Collides(int a, int b) const {  // inline: asked for every new broadphase overlap
+        return Valid(a) && Valid(b) && (matrix_[static_cast<std::size_t>(a)] & Bit(b)) != 0;
+    }
     // The layers that layer `layer` collides with.
     LayerMask CollisionMask(int layer) const { return Valid(layer) ? matrix_[static_cast<std::size_t>(layer)] : 0u; }
 

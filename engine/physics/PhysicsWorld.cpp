@@ -210,17 +210,6 @@ struct PhysicsWorld::Impl {
 
 // ---- who may meet whom ----------------------------------------------------------------------
 
-namespace {
-struct Party {
-    int layer;
-    bool trigger;
-    bool hasBody;
-    bool dynamic;
-    bool hollow;  // a dynamic body without solid colliders: meets nothing
-    const RigidBody* body;
-};
-}  // namespace
-
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
     if (o->getUserIndex() == kStandaloneTag) return static_cast<Collider*>(o->getUserPointer());
     if (o->getUserIndex() == kBodyTag) {
@@ -232,21 +221,23 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
     return nullptr;
 }
 
+// Asked for every new broadphase overlap (and again for a known one whenever a moving object's
+// entry is refreshed): it reads the components in place. Each side is a dynamic body's object or a
+// collider's own (static or kinematic) object.
 bool PhysicsWorld::MayPair(const btCollisionObject& a, const btCollisionObject& b, const Layers& layers) {
-    auto party = [](const btCollisionObject& o) -> Party {
-        if (o.getUserIndex() == kStandaloneTag) {
-            const auto* c = static_cast<const Collider*>(o.getUserPointer());
-            return {c->appliedLayer_, c->appliedTrigger_, c->body_ != nullptr, false, false, c->body_};
-        }
-        const auto* body = static_cast<const RigidBody*>(o.getUserPointer());
-        return {body->appliedLayer_, false, true, true, body->children_.empty(), body};
-    };
-    const Party pa = party(a), pb = party(b);
-    if (pa.hollow || pb.hollow) return false;
-    if (pa.body && pa.body == pb.body) return false;  // parts of one body never meet
-    if (!layers.Collides(pa.layer, pb.layer)) return false;
-    if (pa.trigger || pb.trigger) return pa.hasBody || pb.hasBody;
-    return pa.dynamic || pb.dynamic;
+    const bool aDynamic = a.getUserIndex() != kStandaloneTag;
+    const bool bDynamic = b.getUserIndex() != kStandaloneTag;
+    const auto* ca = aDynamic ? nullptr : static_cast<const Collider*>(a.getUserPointer());
+    const auto* cb = bDynamic ? nullptr : static_cast<const Collider*>(b.getUserPointer());
+    const RigidBody* ba = aDynamic ? static_cast<const RigidBody*>(a.getUserPointer()) : ca->body_;
+    const RigidBody* bb = bDynamic ? static_cast<const RigidBody*>(b.getUserPointer()) : cb->body_;
+    // A dynamic body without solid colliders meets nothing.
+    if ((aDynamic && ba->children_.empty()) || (bDynamic && bb->children_.empty())) return false;
+    if (ba && ba == bb) return false;  // parts of one body never meet
+    if (!layers.Collides(aDynamic ? ba->appliedLayer_ : ca->appliedLayer_, bDynamic ? bb->appliedLayer_ : cb->appliedLayer_))
+        return false;
+    if ((ca && ca->appliedTrigger_) || (cb && cb->appliedTrigger_)) return ba || bb;
+    return aDynamic || bDynamic;
 }
 
 // Called by Bullet for every overlapping pair in every step. Pairs Bullet skips (both sides asleep)
