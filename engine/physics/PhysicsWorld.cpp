@@ -1159,7 +1159,7 @@ bool PhysicsWorld::StillTouching(const Collider& lo, const Collider& hi, Contact
     return true;
 }
 
-bool PhysicsWorld::Deliverable(const Event& e, bool loSide) const {
+inline bool PhysicsWorld::Deliverable(const Event& e, bool loSide) const {
     if (loSide ? e.loGone : e.hiGone) return false;
     const Collider* c = loSide ? e.lo : e.hi;
     return c->world_ == this && c->id_ == (loSide ? e.loId : e.hiId) && !c->destroyPending();
@@ -1204,16 +1204,21 @@ void PhysicsWorld::Deliver(const Event& e, bool loSide) {
             for (ContactPoint& cp : col.contacts) cp.normal = -cp.normal;
     }
 
+    bool called = false;  // game code ran since the receivers were gathered (and checked)
     for (const Impl::Receiver& r : receivers) {
-        // Earlier callbacks may have destroyed, disabled or moved anything. Both colliders still
-        // in the world means both their objects are alive; the body's object is checked by its
-        // handle. A receiver is called only if it is still where it was (pointers are compared,
-        // never followed).
-        if (!Deliverable(e, loSide) || !Deliverable(e, !loSide)) return;
-        if (r.object != &selfObject && impl_->bodyObject.get() != r.object) continue;
-        if (r.index >= r.object->componentCount() || &r.object->component(r.index) != r.component) continue;
+        if (called) {
+            // Earlier callbacks may have destroyed, disabled or moved anything. Both colliders
+            // still in the world means both their objects are alive; the body's object is checked
+            // by its handle. A receiver is called only if it is still where it was (pointers are
+            // compared, never followed).
+            if (!Deliverable(e, loSide) || !Deliverable(e, !loSide)) return;
+            if (r.object != &selfObject && impl_->bodyObject.get() != r.object) continue;
+            if (r.index >= r.object->componentCount() || &r.object->component(r.index) != r.component) continue;
+            const Component& now = r.object->component(r.index);
+            if (!now.isActiveAndEnabled() || now.destroyPending()) continue;
+        }
         Component& c = r.object->component(r.index);
-        if (!c.isActiveAndEnabled() || c.destroyPending()) continue;
+        called = true;
         if (e.kind == 0) {
             switch (e.phase) {
                 case Event::Enter: c.OnTriggerEnter(*other); break;

@@ -403,6 +403,47 @@ TEST_P(DestroyInCallbackTest, NothingIsReportedToOrAboutTheDestroyedObject) {
     EXPECT_EQ(world.colliderCount(), 2u);
 }
 
+// The first listener of an object acts on the listeners after it on the same object (or on its
+// own collider): those hear only what is still theirs to hear.
+TEST_F(PhysicsTest, AListenerThatSwitchesOffItsNeighboursSilencesThemAtOnce) {
+    enum class Act { DisableNext, DestroyNext, DestroyNextNow, DisableCollider };
+    struct Actor : eng::Component {
+        Act act = Act::DisableNext;
+        Component* next = nullptr;
+        void OnTriggerEnter(Collider&) override {
+            switch (act) {
+                case Act::DisableNext: next->SetEnabled(false); break;
+                case Act::DestroyNext: scene().Destroy(*next); break;
+                case Act::DestroyNextNow: scene().DestroyImmediate(*next); break;
+                case Act::DisableCollider: GetComponent<Collider>()->SetEnabled(false); break;
+            }
+        }
+    };
+    struct Heard : eng::Component {
+        Log* out = nullptr;
+        void OnTriggerEnter(Collider& other) override { out->push_back("trigger-enter " + other.gameObject().name()); }
+    };
+    for (Act act : {Act::DisableNext, Act::DestroyNext, Act::DestroyNextNow, Act::DisableCollider}) {
+        Scene s;
+        GameObject& zone = s.CreateObject("zone");
+        zone.AddComponent<BoxCollider>(Vec3(1)).SetTrigger(true);
+        auto& actor = zone.AddComponent<Actor>();
+        Log heard;
+        auto& after = zone.AddComponent<Heard>();
+        after.out = &heard;
+        actor.act = act;
+        actor.next = &after;
+        GameObject& hand = s.CreateObject("hand");
+        hand.AddComponent<SphereCollider>(0.2f).SetTrigger(true);
+        hand.AddComponent<RigidBody>().SetKinematic(true);
+        auto& handLog = hand.AddComponent<Recorder>();
+        s.Frame();
+        EXPECT_TRUE(heard.empty()) << static_cast<int>(act);
+        // The zone's side goes first; a collider switched off takes the hand's side with it.
+        EXPECT_EQ(handLog.log.empty(), act == Act::DisableCollider) << static_cast<int>(act);
+    }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<DestroyCase>& c) { return c.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DestroyInCallbackTest,
