@@ -405,7 +405,7 @@ TEST_P(DestroyInCallbackTest, NothingIsReportedToOrAboutTheDestroyedObject) {
 
 // The first listener of an object acts on the listeners after it on the same object (or on its
 // own collider): those hear only what is still theirs to hear.
-TEST_F(PhysicsTest, AListenerThatSwitchesOffItsNeighboursSilencesThemAtOnce) {
+TEST(DispatchTest, AListenerThatSwitchesOffItsNeighboursSilencesThemAtOnce) {  // a scene of its own per case
     enum class Act { DisableNext, DestroyNext, DestroyNextNow, DisableCollider };
     struct Actor : eng::Component {
         Act act = Act::DisableNext;
