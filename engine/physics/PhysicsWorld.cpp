@@ -31,9 +31,10 @@ namespace {
 constexpr int kStandaloneTag = 1;  // btCollisionObject user index: a Collider's own object
 constexpr int kBodyTag = 2;        // ... a dynamic RigidBody (its compound or its one shape)
 constexpr float kMaxRayDistance = 1e5f;
-// A solid contact lasts until the two shapes are this far apart. Bullet's box-box test reports
-// nothing the moment two boxes separate by a hair, which a resting box does now and then; without
-// this margin it would leave and land again every second or so.
+// A solid contact lasts until the two shapes are this far apart (as Bullet's narrow phase sees
+// them, with rounded edges: see shapes::CompareDistance). Bullet's box-box test reports nothing
+// the moment two boxes separate by a hair, which a resting box does now and then; without this
+// margin it would leave and land again every second or so.
 constexpr float kContactOffset = 0.01f;
 constexpr int kSolverIterations = 6;
 // A body that has stayed below Bullet's sleeping speeds for this long falls asleep (Bullet's own
