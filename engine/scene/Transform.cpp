@@ -48,7 +48,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 // Every change of a pose comes here, and marks the subtree below. A child that is dirty already
 // has its whole subtree dirty; when nobody watches anything in it and nobody read its version
 // since it was marked, marking it again would tell nobody anything new, so the walk stops there.
-// (The hand rig's bones are set many times a frame: each set walks only what was read since.)
+// (A skeleton's bones are set many times a frame: each set walks only what was read since.)
 void Transform::MarkDirty() {
     dirty_ = true;
     versionRead_ = false;
@@ -64,7 +64,8 @@ void Transform::MarkDirty() {
 void Transform::NoteVersionRead() const {
     // The dirty ancestors form an unbroken chain upwards (see dirty_): flag it up to its first clean
     // or already flagged link, so that no walk from above skips this transform.
-    for (const Transform* t = this; t && t->dirty_ && !t->versionRead_; t = t->parent()) t->versionRead_ = true;
+    for (const Transform* t = this; t && t->dirty_ && !t->versionRead_; t = t->parent())
+        t->versionRead_ = true;
 }
 
 void Transform::CountWatched(int delta) {
@@ -136,9 +137,9 @@ Vec3 Transform::lossyScale() const {
 
 namespace {
 
-// glm::inverse of a world matrix, remembered for the last matrix asked about: shop items knocked off
-// one shelf are set in world space one after another (physics writing them back) under the same,
-// resting parent. The memo is keyed on the matrix's bits, so it can never answer for another matrix.
+// glm::inverse of a world matrix, remembered for the last matrix asked about: siblings are often set
+// in world space one after another under the same resting parent (physics writing back the bodies
+// of one shelf). The memo is keyed on the matrix's bits, so it never answers for another matrix.
 const Mat4& InverseOf(const Mat4& m) {
     static Mat4 key(0.0f);
     static Mat4 inverse(0.0f);
