@@ -159,6 +159,9 @@ void Bot::Frame(double now) {
 
     // Buttons first: the menu, the finish and fail screens (a level in play shows none to press).
     if (locate_ && !(gm && gm->ready)) {
+        // A button seen is pressed kButtonDelay later, if one is still there: no need to look again
+        // before then.
+        if (buttonSeenAt_ >= 0.0 && now - buttonSeenAt_ < kButtonDelay) return;
         for (const char* command : kButtons) {
             if (!locate_(command)) continue;
             if (buttonSeenAt_ < 0.0) buttonSeenAt_ = now;
