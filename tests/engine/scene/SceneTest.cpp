@@ -81,6 +81,28 @@ TEST_F(SceneTest, ComponentsMadeDuringAnUpdateFirstUpdateInTheNextFrame) {
     EXPECT_EQ(idle.existingAnchor(), nullptr);
 }
 
+// Names and tags are shared between the objects that bear them; renaming or retagging one leaves the
+// others as they were.
+TEST_F(SceneTest, SharedNamesAndTagsChangeOnlyForTheObjectChanged) {
+    GameObject& a = scene.CreateObject("shelf");
+    GameObject& b = scene.CreateObject("shelf");
+    a.SetTag("Finish");
+    b.SetTag("Finish");
+    EXPECT_EQ(&a.name(), &b.name()) << "one string for one name";
+    a.SetName("board");
+    a.SetTag("Item");
+    EXPECT_EQ(a.name(), "board");
+    EXPECT_EQ(b.name(), "shelf");
+    EXPECT_TRUE(a.CompareTag("Item"));
+    EXPECT_TRUE(b.CompareTag("Finish"));
+    GameObject& copy = scene.Instantiate(b);
+    EXPECT_EQ(copy.name(), "shelf(Clone)");
+    EXPECT_EQ(copy.tag(), "Finish");
+    scene.DestroyImmediate(b);
+    EXPECT_EQ(scene.CreateObject("shelf").name(), "shelf") << "a name whose last bearer is gone is made anew";
+    EXPECT_EQ(scene.CreateObject("").name(), "");
+}
+
 TEST_F(SceneTest, InactiveParentDelaysAwakeUntilActivation) {
     GameObject& parent = scene.CreateObject("p");
     parent.SetActive(false);
