@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -61,7 +60,15 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakePixels, std:
         return nullptr;
     }
     std::shared_ptr<Font> font(new Font());
-    font->ttf_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read whole at its size: no growth by doubling, no copy per byte.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        font->ttf_.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(font->ttf_.data()), static_cast<std::streamsize>(size));
+        if (!in) font->ttf_.clear();
+    }
     font->info_ = std::make_unique<Info>();
     const unsigned char* data = font->ttf_.data();
     if (font->ttf_.empty() || !stbtt_InitFont(&font->info_->f, data, stbtt_GetFontOffsetForIndex(data, 0))) {
