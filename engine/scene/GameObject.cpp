@@ -2,28 +2,19 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 #include "engine/scene/Scene.h"
 
 namespace eng {
 
 GameObject::GameObject(Scene& scene, std::string_view name)
-    : scene_(&scene), name_(name), tag_(&Untagged()), transform_(*this) {
+    : scene_(&scene), name_(name), tag_(Untagged()), transform_(*this) {
     ++scene_->liveObjects_;
 }
 
-const std::string& GameObject::Untagged() {
-    static const std::string& untagged = InternTag("Untagged");
+const ObjectName& GameObject::Untagged() {
+    static const ObjectName untagged("Untagged");  // every object starts with it: no look-up each time
     return untagged;
-}
-
-const std::string& GameObject::InternTag(std::string_view tag) {
-    // Node-based, so the strings never move; a game has a handful of tags, kept until exit.
-    static std::unordered_set<std::string> tags;
-    std::string key(tag);
-    if (auto it = tags.find(key); it != tags.end()) return *it;
-    return *tags.insert(std::move(key)).first;
 }
 
 GameObject::~GameObject() {

@@ -34,10 +34,9 @@ public:
 
     const std::string& name() const { return name_.str(); }
     void SetName(std::string_view name) { name_ = name; }
-    // Tags are few and shared by many objects: each distinct tag is kept once, process-wide.
-    const std::string& tag() const { return *tag_; }
-    void SetTag(std::string_view tag) { tag_ = &InternTag(tag); }
-    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
+    const std::string& tag() const { return tag_.str(); }
+    void SetTag(std::string_view tag) { tag_ = tag; }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) {
         if (layer_ == layer) return;
@@ -150,12 +149,11 @@ private:
     void RefreshActive();
     bool ParentActive() const;
 
-    static const std::string& InternTag(std::string_view tag);
-    static const std::string& Untagged();
+    static const ObjectName& Untagged();
 
     Scene* scene_;
     ObjectName name_;
-    const std::string* tag_;  // interned
+    ObjectName tag_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

@@ -1,7 +1,8 @@
 #pragma once
-// ObjectName: a scene object's name, shared. Copies of a template repeat its names thousands of
-// times ("shelf", "price", "SodaCan(Clone)"), so each distinct name is kept once, with a count of the
-// objects that bear it, and freed with the last of them. One thread only, like the scene.
+// ObjectName: a scene object's name or tag, shared. Copies of a template repeat its names and tags
+// thousands of times ("shelf", "price", "SodaCan(Clone)", "Item"), so each distinct text is kept
+// once, with a count of the objects that bear it, and freed with the last of them. One thread only,
+// like the scene.
 #include <cstdint>
 #include <string>
 #include <string_view>
