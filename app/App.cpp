@@ -21,7 +21,7 @@
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AnalyticsService.h"
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 
 namespace app {
 

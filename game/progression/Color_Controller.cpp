@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 
 namespace game {
 

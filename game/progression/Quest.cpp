@@ -1,6 +1,6 @@
 #include "game/progression/Quest.h"
 
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 #include "game/track/DropItem.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 
 namespace game {
 

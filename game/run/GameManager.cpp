@@ -19,7 +19,7 @@
 #include "game/progression/QuestManager.h"
 #include "game/progression/SkinManager.h"
 #include "game/run/Extensions.h"
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 #include "game/services/Analytics.h"
 #include "game/services/Monetization_System.h"
 #include "game/track/DropItem.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/run/GameManager.h"
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 #include "game/track/Stand.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/ui/UISkin.h"
 
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "game/feedback/Vibro_Controller.h"
 #include "game/progression/QuestManager.h"
 #include "game/run/GameManager.h"
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 #include "game/services/Monetization_System.h"
 
 namespace game {

@@ -18,7 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/Scene.h"
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 #include "tests/content/ProgressionPictures.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/GlBackend.h"
 #include "engine/scene/Scene.h"
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 #include "game/track/DropItem.h"
 #include "tests/support/ShotsDir.h"
 

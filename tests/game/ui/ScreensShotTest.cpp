@@ -23,7 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "game/progression/QuestManager.h"
 #include "game/run/GameManager.h"
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 #include "game/track/Stand.h"
 #include "game/ui/UI_Controller.h"
 #include "tests/support/GlTestWindow.h"

@@ -1,4 +1,4 @@
-#include "game/run/SavedState.h"
+#include "game/save/SavedState.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #pragma once
 // The saved state: every preference key the game uses, and the one store they live in.
+// It depends on nothing else of the game, so every subsystem can include it without including
+// another subsystem.
 //
 // Keys are written and read straight through the store at the moment the owning class says; nothing
 // here caches a value. The app binds the durable store at start-up; tests bind a memory store per
