@@ -60,6 +60,19 @@ bool App::Start() {
     eng::log::SetLevel(options_.logLevel);
     State& s = *state_;
 
+    // The authored tables are checked before anything is written: refused content leaves no data
+    // folder, no saved state and no log behind.
+    const std::string contentDir = options_.contentDir.value_or(content::DefaultContentDir());
+    if (!options_.demo) {
+        try {
+            content::LoadedProgressionContent(contentDir);
+        } catch (const content::ContentError& e) {
+            std::cerr << "plinkora: the content in " << contentDir << " is refused: " << e.what() << "\n";
+            exitCode_ = kExitContentRefused;
+            return false;
+        }
+    }
+
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {
@@ -122,6 +135,7 @@ bool App::Start() {
         s.recorder->WatchServices(*s.store, *s.analytics);
         content::GameServices services;
         services.analytics = s.analytics.get();
+        services.contentDir = contentDir;
         s.assets = content::BuildGameScene(*s.scene, services);
         s.recorder->WatchScene();
     }
@@ -175,6 +189,10 @@ int App::Finish() {
         for (const std::string& line : s.recorder->SummaryLines()) std::cout << line << "\n";
     }
     spdlog::info("ran {:.2f} s of game time", gameSeconds());
+    if (s.events && !s.events->Close()) {
+        std::cerr << "plinkora: " << s.events->error() << "\n";
+        if (exitCode_ == 0) exitCode_ = 1;
+    }
     s.recorder.reset();
     s.scene.reset();
     game::SavedState::Bind(nullptr);

@@ -10,6 +10,10 @@
 
 namespace app {
 
+// The process exit codes beside 0 (a run played out): 1 the game could not start or its output
+// could not be written, 2 a bad option or script, 3 the authored content was refused.
+inline constexpr int kExitContentRefused = 3;
+
 class App {
 public:
     explicit App(Options options);

@@ -16,6 +16,7 @@ std::unique_ptr<EventLog> EventLog::Open(const std::string& path, std::string* e
         return nullptr;
     }
     log->out_ = log->file_.get();
+    log->name_ = path;
     return log;
 }
 
@@ -26,9 +27,28 @@ eng::JsonLine EventLog::Record(const std::string& event) {
 }
 
 void EventLog::Write(const eng::JsonLine& record) {
+    if (failed_) return;  // said once, at the end; the run itself goes on
     *out_ << record.Str() << '\n';
     out_->flush();
+    if (!*out_) {
+        failed_ = true;
+        return;
+    }
     ++written_;
+}
+
+bool EventLog::Close() {
+    if (!failed_) {
+        out_->flush();
+        if (file_) file_->close();
+        failed_ = !*out_ || (file_ && file_->fail());
+    }
+    return !failed_;
+}
+
+std::string EventLog::error() const {
+    return "cannot write the event log '" + name_ + "' (" + std::to_string(written_) +
+           " events written before it failed)";
 }
 
 }  // namespace app

@@ -25,11 +25,19 @@ public:
 
     long long written() const { return written_; }
 
+    // Flushes and closes. False when any write failed (a full disk, /dev/full, a closed pipe): the
+    // log is then incomplete, and error() says so. A failed write never stops the run itself.
+    bool Close();
+    bool failed() const { return failed_; }
+    std::string error() const;
+
 private:
     EventLog() = default;
     std::unique_ptr<std::ofstream> file_;
     std::ostream* out_ = nullptr;
+    std::string name_ = "-";
     long long written_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace app

@@ -1,7 +1,11 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <iostream>
 
 namespace app {
@@ -14,18 +18,59 @@ std::string DefaultDataDir() {
 
 namespace {
 
+// `text` read whole as a finite number, or nothing (empty text, trailing characters, nan, inf).
+std::optional<double> FiniteNumber(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(v)) return v;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 // A number of seconds above zero, with a message a player can read.
 const CLI::Validator kPositiveSeconds(
     [](std::string& text) -> std::string {
-        try {
-            std::size_t used = 0;
-            const double v = std::stod(text, &used);
-            if (used == text.size() && v > 0.0 && v < 1e9) return {};
-        } catch (...) {
-        }
+        const auto v = FiniteNumber(text);
+        if (v && *v > 0.0 && *v < 1e9) return {};
         return "'" + text + "' is not a positive number of seconds";
     },
     "SECONDS");
+
+// A game time from 0 on (nan, inf and negative times are refused in the player's own words).
+const CLI::Validator kGameTime(
+    [](std::string& text) -> std::string {
+        const auto v = FiniteNumber(text);
+        if (v && *v >= 0.0 && *v < 1e9) return {};
+        return "'" + text + "' is not a game time of 0 seconds or more";
+    },
+    "SECONDS");
+
+const CLI::Validator kSkill(
+    [](std::string& text) -> std::string {
+        const auto v = FiniteNumber(text);
+        if (v && *v >= 0.0 && *v <= 1.0) return {};
+        return "'" + text + "' is not a skill from 0 to 1";
+    },
+    "SKILL");
+
+// Decimal digits only, and a value that fits 64 bits: "-1" must not wrap round to 2^64 - 1, and an
+// empty text must not silently mean "a seed from the clock".
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+        const std::string bad = "'" + text + "' is not a seed (a whole number from 0 to 18446744073709551615)";
+        if (text.empty() || text.size() > 20) return bad;
+        std::uint64_t v = 0;
+        for (const char c : text) {
+            if (c < '0' || c > '9') return bad;
+            const auto d = static_cast<std::uint64_t>(c - '0');
+            if (v > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return bad;
+            v = v * 10 + d;
+        }
+        return {};
+    },
+    "SEED");
 
 }  // namespace
 
@@ -37,7 +82,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_flag("--headless", o.headless, "Run the game loop without window or audio");
     cli.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")->check(kPositiveSeconds);
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved state")->capture_default_str();
-    cli.add_option("--seed", o.seed, "Seed of the random source (same seed, same input: same run)");
+    cli.add_option("--seed", o.seed, "Seed of the random source (same seed, same input: same run)")->check(kSeed);
     cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}))
         ->capture_default_str();
@@ -45,17 +90,21 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                    "Render the game into this PNG file and exit (works under Xvfb and with "
                    "SDL_VIDEODRIVER=offscreen, no X server needed)");
     cli.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds")
-        ->check(CLI::NonNegativeNumber)
+        ->check(kGameTime)
         ->capture_default_str();
     cli.add_option("--script", o.script, "Play timed input from this file (format in the README)")
         ->check(CLI::ExistingFile);
     cli.add_option("--bot", o.bot, "Let the bot play, at a skill from 0 (random swipes) to 1")
         ->expected(0, 1)
         ->default_str("1")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(kSkill);
     cli.add_option("--levels", o.levels, "Stop once this many levels have been played out")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--events", o.events, "Write the event log (one JSON object per line) to FILE, or - for stdout");
+    cli.add_option("--content", o.contentDir,
+                   "Play the authored tables of this folder (levels.json, catalogue.json, ...) instead of the "
+                   "built-in ones; they are checked as strictly")
+        ->check(CLI::ExistingDirectory);
     cli.add_flag("--demo", o.demo, "Show the renderer's demo shop instead of the game");
     try {
         cli.parse(argc, argv);

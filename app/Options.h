@@ -19,6 +19,7 @@ struct Options {
     std::optional<float> bot;               // let the bot play, at this skill (0 random .. 1 careful)
     std::optional<int> levels;              // stop once this many levels have been played out
     std::optional<std::string> events;      // the event log: a file, or "-" for standard output
+    std::optional<std::string> contentDir;  // the authored tables; default: the built-in ones
     bool demo = false;                      // show the renderer's demo shop instead of the game
 };
 

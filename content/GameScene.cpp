@@ -21,6 +21,8 @@
 #include "game/ui/UI_Controller.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace content {
 
@@ -45,22 +47,28 @@ T& MakeController(eng::Scene& scene, const char* name) {
 
 }  // namespace
 
-const TrackContent& LoadedTrackContent() {
-    static const TrackContent content = LoadTrackContent();
-    return content;
+const TrackContent& LoadedTrackContent(const std::string& dir) {
+    // Per folder: the game plays one, tests and tools may load others beside it. A folder whose
+    // tables are refused is not kept, so asking again reports the same error again.
+    static std::map<std::string, std::unique_ptr<const TrackContent>> loaded;
+    auto& slot = loaded[dir];
+    if (!slot) slot = std::make_unique<const TrackContent>(LoadTrackContent(dir));
+    return *slot;
 }
 
-const ProgressionContent& LoadedProgressionContent() {
-    static const ProgressionContent content = LoadProgressionContent(LoadedTrackContent());
-    return content;
+const ProgressionContent& LoadedProgressionContent(const std::string& dir) {
+    static std::map<std::string, std::unique_ptr<const ProgressionContent>> loaded;
+    auto& slot = loaded[dir];
+    if (!slot) slot = std::make_unique<const ProgressionContent>(LoadProgressionContent(LoadedTrackContent(dir), dir));
+    return *slot;
 }
 
 std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameServices& services) {
     auto assets = std::make_unique<GameSceneAssets>();
-    assets->track = LoadedTrackContent();
+    assets->track = LoadedTrackContent(services.contentDir);
     assets->trackAssets = BuildTrackAssets(scene, assets->track);
     const TrackAssets& ta = assets->trackAssets;
-    assets->progression = LoadedProgressionContent();
+    assets->progression = LoadedProgressionContent(services.contentDir);
     assets->progressionAssets = BuildProgressionAssets(scene, assets->progression, ta);
     const ProgressionAssets& pa = assets->progressionAssets;
     AddTrackHazards(scene, ta);

@@ -12,6 +12,7 @@
 //
 // The services are the app's: they must outlive the scene.
 #include <memory>
+#include <string>
 
 #include "content/ProgressionContent.h"
 #include "content/ProgressionSetup.h"
@@ -27,6 +28,7 @@ namespace content {
 
 struct GameServices {
     eng::AnalyticsService* analytics = nullptr;  // none: progression reports are only kept in memory
+    std::string contentDir = DefaultContentDir();  // the folder of the authored tables
 };
 
 // What the scene keeps alive besides its objects (authored tables, shared templates and materials).
@@ -37,10 +39,10 @@ struct GameSceneAssets {
     ProgressionAssets progressionAssets;
 };
 
-// The authored content, loaded and checked once per process (a violation stops the game with the
-// file, the entry and the rule).
-const TrackContent& LoadedTrackContent();
-const ProgressionContent& LoadedProgressionContent();
+// The authored content of `dir`, loaded and checked once per process and folder. A violation throws
+// ContentError with the file, the entry and the rule (and nothing is kept, so it is thrown again).
+const TrackContent& LoadedTrackContent(const std::string& dir = DefaultContentDir());
+const ProgressionContent& LoadedProgressionContent(const std::string& dir = DefaultContentDir());
 
 std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameServices& services);
 

@@ -8,11 +8,17 @@
 // Contract: every rule break throws a ContentError naming the file, the entry and the rule. Every
 // field of an object must be read (or be "note") before Done(), so a misspelt field is an error
 // rather than a silent default; a field given a fallback counts as read when it is absent.
+#include <cmath>
 #include <cstddef>
+#include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -47,17 +53,20 @@ public:
         if (!j_.contains(key)) Fail(std::string("missing field \"") + key + "\"");
         return j_.at(key);
     }
+    // A whole number that fits 32 bits (a larger one would wrap: 4294973896 would read as 6600).
     int Int(const char* key) const {
         const json& v = Get(key);
         if (!v.is_number_integer()) Fail(Quoted(key) + " must be a whole number");
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                              : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                    v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) Fail(Quoted(key) + " must be a whole number from -2147483648 to 2147483647");
         return v.get<int>();
     }
     int Int(const char* key, int fallback) const { return Has(key) ? Int(key) : (seen_.insert(key), fallback); }
-    float Float(const char* key) const {
-        const json& v = Get(key);
-        if (!v.is_number()) Fail(Quoted(key) + " must be a number");
-        return v.get<float>();
-    }
+    // A number that stays finite as a float (1e39 would become infinity).
+    float Float(const char* key) const { return ToFloat(Get(key), Quoted(key) + " must be a number"); }
     float Float(const char* key, float fallback) const { return Has(key) ? Float(key) : (seen_.insert(key), fallback); }
     bool Bool(const char* key, bool fallback) const {
         if (!Has(key)) return seen_.insert(key), fallback;
@@ -108,11 +117,21 @@ public:
         const std::string rule = Quoted(key) + " must be a list of " + std::to_string(n) + " numbers";
         if (!v.is_array() || v.size() != n) Fail(rule);
         std::vector<float> out;
-        for (const json& e : v) {
-            if (!e.is_number()) Fail(rule);
-            out.push_back(e.get<float>());
-        }
+        for (const json& e : v) out.push_back(ToFloat(e, rule));
         return out;
+    }
+    // `v` as a finite float; otherwise fails with `rule` (and says why when it is too large).
+    float ToFloat(const json& v, const std::string& rule) const {
+        if (!v.is_number()) Fail(rule);
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            Fail(rule + " of a sane size (this one is too large to hold)");
+        return static_cast<float>(d);
+    }
+    // Fails with "`what` must lie in lo..hi" unless lo <= value <= hi.
+    template <class T>
+    void Range(T value, T lo, T hi, const std::string& what) const {
+        if (!(value >= lo && value <= hi)) Fail(what + " must lie in " + Number(lo) + ".." + Number(hi));
     }
     eng::Rgba Colour(const char* key) const { return ParseColour(Get(key), Quoted(key)); }
     eng::Rgba Colour(const char* key, const eng::Rgba& fallback) const {
@@ -142,6 +161,16 @@ public:
     }
 
 private:
+    template <class T>
+    static std::string Number(T v) {
+        if constexpr (std::is_integral_v<T>) {
+            return std::to_string(v);
+        } else {
+            std::ostringstream s;
+            s << v;
+            return s.str();
+        }
+    }
     static std::string Quoted(const char* key) { return std::string("\"") + key + "\""; }
 
     const std::string& file_;
@@ -151,20 +180,35 @@ private:
 };
 
 // `text` parsed; broken JSON is a ContentError of `file`.
+// A number beyond the range of a double (1e400) is one of these errors too.
 inline nlohmann::json ParseJson(const std::string& text, const std::string& file) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(file, "(file)", std::string("not valid JSON: ") + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        throw ContentError(file, "(file)", std::string("not readable: ") + e.what());
     }
 }
 
 // The whole of `dir`/`file`; a file that cannot be read is a ContentError of `file`.
+// Authored tables are a few tens of kilobytes; anything far larger is refused before it is read.
+inline constexpr std::uintmax_t kMaxContentFileBytes = 4u << 20;
+
+// The whole of `dir`/`file`; a file that cannot be read (missing, a folder, too large) is a
+// ContentError of `file`.
 inline std::string ReadContentFile(const std::string& dir, const std::string& file) {
-    std::ifstream in(dir + "/" + file, std::ios::binary);
+    const std::string path = dir + "/" + file;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ContentError(file, "(file)", "is a folder in " + dir);
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxContentFileBytes)
+        throw ContentError(file, "(file)", "is " + std::to_string(size) + " bytes, more than an authored table can be");
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(file, "(file)", "cannot be read from " + dir);
     std::ostringstream s;
     s << in.rdbuf();
+    if (in.bad()) throw ContentError(file, "(file)", "cannot be read from " + dir);
     return s.str();
 }
 

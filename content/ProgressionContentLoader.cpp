@@ -1,5 +1,6 @@
 // Reading the progression tables (quests, skins, themes). The only file of the progression content
 // that parses JSON.
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <string>
@@ -17,6 +18,9 @@ namespace {
 const json& TopList(const json& doc, const std::string& file, const char* key) {
     if (!doc.is_object() || !doc.contains(key) || !doc.at(key).is_array())
         throw ContentError(file, "(file)", std::string("must hold a list \"") + key + "\"");
+    // A few dozen entries at most are authored; a list of thousands is not a table of this game.
+    if (doc.at(key).size() > 500)
+        throw ContentError(file, "(file)", std::string("the list \"") + key + "\" holds more than 500 entries");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != key && it.key() != "note") throw ContentError(file, "(file)", "unknown field \"" + it.key() + "\"");
     return doc.at(key);
@@ -98,6 +102,7 @@ std::vector<QuestDef> ParseQuests(const std::string& text, const std::string& fi
             want.item = wf.Text("item");
             want.count = wf.Int("count");
             if (want.count < 1) wf.Fail("\"count\" must be at least 1");
+            wf.Range(want.count, 1, 999, "\"count\"");
             if (!items.insert(want.item).second) wf.Fail("item " + want.item + " is wanted twice");
             wf.Done();
             q.wants.push_back(want);
@@ -207,11 +212,10 @@ std::vector<ThemeDef> ParseThemes(const std::string& text, const std::string& fi
         t.metal1 = surface("metal1", false);
         t.wall = surface("wall", false);
         t.ground = surface("ground", true);
-        const json& tiling = f.List("groundTiling");
-        if (tiling.size() != 2 || !tiling[0].is_number() || !tiling[1].is_number())
-            f.Fail("\"groundTiling\" must be a list of 2 numbers");
-        t.groundTiling = eng::Vec2(tiling[0].get<float>(), tiling[1].get<float>());
+        const std::vector<float> tiling = f.Numbers("groundTiling", 2);
+        t.groundTiling = eng::Vec2(tiling[0], tiling[1]);
         if (t.groundTiling.x <= 0.0f || t.groundTiling.y <= 0.0f) f.Fail("\"groundTiling\" must be above 0");
+        f.Range(std::max(t.groundTiling.x, t.groundTiling.y), 0.0f, 1000.0f, "\"groundTiling\"");
         t.standLine = f.Colour("standLine");
         t.curveStand = surface("curveStand", true);
         f.Done();

@@ -12,6 +12,28 @@ using nlohmann::json;
 
 namespace {
 
+// The ranges of the authored numbers: wide enough for any tuning, narrow enough that nothing
+// derived from them (item counts, distances, the physics world's bounds) can hang or overflow.
+constexpr int kMaxLives = 10;              // the life display has room for ten
+constexpr int kMaxBudget = 100'000'000;    // money sums stay far from 32-bit overflow
+constexpr int kMaxPrice = 1'000'000;
+constexpr float kMaxSpeed = 20.0f;         // the hand's speed along the track, m/s
+constexpr float kMaxSpeedStep = 5.0f;
+constexpr float kMaxStandLength = 30.0f;   // metres
+constexpr float kMaxGap = 5.0f;
+constexpr float kMinItemSide = 0.01f;      // metres: items the physics can hold and the hand can touch
+constexpr float kMaxItemSide = 2.0f;
+constexpr float kMaxPush = 2000.0f;
+constexpr int kMaxStackBase = 20;          // a pyramid of base b holds up to b(b+1)/2 items
+constexpr std::size_t kMaxRows = 12;
+constexpr std::size_t kMaxStacks = 12;
+constexpr std::size_t kMaxObstacles = 32;
+constexpr std::size_t kMaxProfilePoints = 64;
+constexpr std::size_t kMaxCatalogueItems = 1000;
+constexpr std::size_t kMaxStandsPerList = 200;
+constexpr std::size_t kMaxAuthoredLevels = 1000;
+constexpr int kMaxAuthoredLevel = 100'000;
+
 void Check(const JsonFields& e, bool ok, const std::string& rule) {
     if (!ok) e.Fail(rule);
 }
@@ -37,8 +59,11 @@ game::Level ReadLevel(const JsonFields& e) {
     e.Done();
 
     Check(e, l.maxLife >= 1, "maxLife must be at least 1");
+    e.Range(l.maxLife, 1, kMaxLives, "maxLife");
     Check(e, l.maxMoney > 0, "maxMoney must be above 0");
+    e.Range(l.maxMoney, 1, kMaxBudget, "maxMoney");
     Check(e, l.minPrice >= 0 && l.minPrice <= l.maxPrice, "minPrice must be at least 0 and at most maxPrice");
+    e.Range(l.maxPrice, 0, kMaxPrice, "maxPrice");
     Check(e, l.minDifficulty >= 0 && l.maxDifficulty <= 10 && l.minDifficulty <= l.maxDifficulty,
           "the difficulty window must lie in 0..10 with minDifficulty at most maxDifficulty");
     for (float c : {l.linearPathChance, l.curvePathChance, l.pyramidChance, l.perfectChance})
@@ -49,6 +74,8 @@ game::Level ReadLevel(const JsonFields& e) {
     Check(e, l.pyramidMaxLenght >= 1 && l.pyramidMaxLenght <= 10, "pyramidMaxLenght must lie in 1..10");
     Check(e, l.startSpeed >= 0.0f && l.maxSpeed >= l.startSpeed && l.speedStep > 0.0f,
           "speeds must satisfy 0 <= startSpeed <= maxSpeed and speedStep > 0");
+    e.Range(l.maxSpeed, 0.0f, kMaxSpeed, "maxSpeed");
+    e.Range(l.speedStep, 0.0f, kMaxSpeedStep, "speedStep");
     return l;
 }
 
@@ -70,6 +97,7 @@ RowDef ReadRow(const JsonFields& e, bool withShelf, float standLength) {
     Check(e, r.from >= 0.0f, "a row starts at 0 or later");
     Check(e, r.length >= 0.1f && r.length <= 10.0f, "a row's length must lie in 0.1..10");
     Check(e, r.gap >= 0.0f, "a row's gap must be at least 0");
+    e.Range(r.gap, 0.0f, kMaxGap, "a row's gap");
     Check(e, r.from + r.length <= standLength + 1e-4f, "a row must end within its stand");
     return r;
 }
@@ -99,18 +127,22 @@ StandDef ReadStand(const std::string& file, const std::string& name, const json&
     Check(e, s.difficulty >= 1 && s.difficulty <= 100, "difficulty must lie in 1..100");
     Check(e, s.weight >= 0.0f && s.weight <= 1.0f, "weight must lie in 0..1");
     Check(e, s.length >= 0.5f, "length must be at least 0.5 (the next piece must start further along)");
+    e.Range(s.length, 0.5f, kMaxStandLength, "length");
 
     if (s.kind == game::StandType::linear) {
         const json& rows = e.List("rows");
+        Check(e, rows.size() <= kMaxRows, "a stand carries at most " + std::to_string(kMaxRows) + " rows");
         for (std::size_t i = 0; i < rows.size(); ++i)
             s.rows.push_back(ReadRow(JsonFields::Object(file, e.entry() + ".rows[" + std::to_string(i) + "]", rows[i]),
                                      true, s.length));
     } else if (s.kind == game::StandType::curve) {
         const json& profile = e.List("profile");
+        const std::string pairs = "\"profile\" must be a list of [z, height] pairs";
+        Check(e, profile.size() <= kMaxProfilePoints,
+              "a curve's profile has at most " + std::to_string(kMaxProfilePoints) + " points");
         for (const json& p : profile) {
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-                e.Fail("\"profile\" must be a list of [z, height] pairs");
-            s.profile.emplace_back(p[0].get<float>(), p[1].get<float>());
+            if (!p.is_array() || p.size() != 2) e.Fail(pairs);
+            s.profile.emplace_back(e.ToFloat(p[0], pairs), e.ToFloat(p[1], pairs));
         }
         Check(e, s.profile.size() >= 2, "a curve's profile needs at least two points");
         Check(e, s.profile.front().x == 0.0f && std::abs(s.profile.back().x - s.length) < 1e-4f,
@@ -123,6 +155,7 @@ StandDef ReadStand(const std::string& file, const std::string& name, const json&
         s.row = ReadRow(JsonFields::Object(file, e.entry() + ".row", e.Get("row")), false, s.length);
     } else {
         const json& stacks = e.List("stacks");
+        Check(e, stacks.size() <= kMaxStacks, "a pyramid stand carries at most " + std::to_string(kMaxStacks) + " stacks");
         for (std::size_t i = 0; i < stacks.size(); ++i) {
             JsonFields se = JsonFields::Object(file, e.entry() + ".stacks[" + std::to_string(i) + "]", stacks[i]);
             StackDef st;
@@ -132,12 +165,15 @@ StandDef ReadStand(const std::string& file, const std::string& name, const json&
             st.layers = se.Int("layers");
             se.Done();
             Check(se, st.base >= 1 && st.layers >= 1 && st.layers <= st.base, "a stack needs 1 <= layers <= base");
+            se.Range(st.base, 1, kMaxStackBase, "a stack's base");
             Check(se, st.from >= 0.0f && st.from < s.length, "a stack must start within its stand");
             s.stacks.push_back(st);
         }
         Check(e, !s.stacks.empty(), "a pyramid stand needs at least one stack");
     }
     const json& obstacles = e.ListOrEmpty("obstacles");
+    Check(e, obstacles.size() <= kMaxObstacles,
+          "a stand carries at most " + std::to_string(kMaxObstacles) + " obstacles");
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
         JsonFields oe = JsonFields::Object(file, e.entry() + ".obstacles[" + std::to_string(i) + "]", obstacles[i]);
         ObstacleDef o;
@@ -185,12 +221,15 @@ LevelTable ParseLevels(const std::string& text, const std::string& file) {
               "the default record's maxMoney must be above 7000, so every generated budget is positive");
     }
     const json& levels = top.List("levels");
+    if (levels.size() > kMaxAuthoredLevels)
+        throw ContentError(file, "levels", "at most " + std::to_string(kMaxAuthoredLevels) + " level records");
     std::set<int> numbers;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::string name = "levels[" + std::to_string(i) + "]";
         game::Level l = ReadLevel(JsonFields::Object(file, name, levels[i]));
         JsonFields e = JsonFields::Object(file, name + " (level " + std::to_string(l.level) + ")", levels[i]);
         Check(e, l.level >= 1, "an authored level's number must be at least 1");
+        e.Range(l.level, 1, kMaxAuthoredLevel, "an authored level's number");
         Check(e, numbers.insert(l.level).second, "each level number has one record");
         t.levels.push_back(l);
     }
@@ -214,6 +253,7 @@ std::vector<game::PriceColorRange> ParsePriceBands(const std::string& text, cons
         b.colorText = e.Colour("colorText");
         e.Done();
         Check(e, b.priceMin < b.priceMax, "priceMin must be below priceMax (priceMax is excluded)");
+        e.Range(b.priceMin, 0, kMaxPrice, "priceMin");
         Check(e, ColourBlindSafeDistance(b.colorBack, b.colorText) >= 0.3f,
               "the text must stand out from its tag for every kind of colour vision");
         for (const auto& other : bands)
@@ -257,12 +297,18 @@ std::vector<ItemDef> ParseCatalogue(const std::string& text, const std::string& 
               "a name must not be empty or contain (Clone)");
         Check(e, names.insert(d.name).second, "each item name is used once");
         Check(e, d.price >= 0, "price must be at least 0");
+        e.Range(d.price, 0, kMaxPrice, "price");
         Check(e, d.size.x > 0.0f && d.size.y > 0.0f && d.size.z > 0.0f, "every size must be above 0");
+        for (float side : {d.size.x, d.size.y, d.size.z}) e.Range(side, kMinItemSide, kMaxItemSide, "every size");
         Check(e, d.pushMin >= 0.0f && d.pushMin <= d.pushMax, "push must be [min, max] with 0 <= min <= max");
+        e.Range(d.pushMax, 0.0f, kMaxPush, "push");
         Check(e, d.weight >= 0.0f && d.weight <= 1.0f, "weight must lie in 0..1");
         items.push_back(d);
     }
     top.Done();
+    if (items.empty()) throw ContentError(file, "items", "the catalogue needs at least one item");
+    if (items.size() > kMaxCatalogueItems)
+        throw ContentError(file, "items", "the catalogue holds at most " + std::to_string(kMaxCatalogueItems) + " items");
     return items;
 }
 
@@ -280,6 +326,8 @@ StandTable ParseStands(const std::string& text, const std::string& file) {
         const game::StandType kind = k == "curve" ? game::StandType::curve
                                      : k == "pyramid" ? game::StandType::pyramid
                                                       : game::StandType::linear;
+        if (list.size() > kMaxStandsPerList)
+            throw ContentError(file, k, "a list holds at most " + std::to_string(kMaxStandsPerList) + " stands");
         for (std::size_t i = 0; i < list.size(); ++i) {
             StandDef s = ReadStand(file, k + "[" + std::to_string(i) + "]", list[i], kind, k == "perfect", k == "perfect");
             if (!ids.insert(s.ID).second)

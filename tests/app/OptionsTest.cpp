@@ -36,11 +36,38 @@ TEST(Options, PlayOptions) {
 TEST(Options, BadInputExitsWithCodeTwo) {
     for (const auto& args : std::vector<std::vector<const char*>>{
              {"--no-such-option"}, {"--seconds", "-3"}, {"--seconds", "abc"}, {"--seed", "x"}, {"stray"},
-             {"--bot", "1.5"}, {"--levels", "0"}, {"--script", "/no/such/script"}}) {
+             {"--bot", "1.5"}, {"--levels", "0"}, {"--script", "/no/such/script"}, {"--content", "/no/such/folder"}}) {
         const auto r = Parse(args);
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_EQ(r.exitCode, 2) << args[0];
     }
+}
+
+// Values that once slipped through: a seed that wrapped round to 2^64 - 1, an empty seed taken for
+// "random", NaN passing the range checks, and a message printing a 309-digit bound.
+TEST(Options, NumbersAreReadWholeAndInRange) {
+    for (const auto& args : std::vector<std::vector<const char*>>{{"--seed", "-1"},
+                                                                  {"--seed", ""},
+                                                                  {"--seed", "18446744073709551616"},
+                                                                  {"--seed", " 5"},
+                                                                  {"--bot", "nan"},
+                                                                  {"--bot", "-0.5"},
+                                                                  {"--at", "nan"},
+                                                                  {"--at", "inf"},
+                                                                  {"--at", "-1"},
+                                                                  {"--seconds", "nan"}}) {
+        ::testing::internal::CaptureStderr();
+        const auto r = Parse(args);
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(r.options) << args[0] << " '" << args[1] << "'";
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(message.find(std::string("'") + args[1] + "'"), std::string::npos) << message;
+        EXPECT_LT(message.size(), 200u) << message;
+    }
+    const auto biggest = Parse({"--seed", "18446744073709551615", "--at", "0", "--bot", "0"});
+    ASSERT_TRUE(biggest.options);
+    EXPECT_EQ(*biggest.options->seed, 18446744073709551615u);
+    EXPECT_FLOAT_EQ(*biggest.options->bot, 0.0f);
 }
 
 TEST(Options, HelpAndVersionExitCleanly) {

@@ -142,6 +142,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"colorText\" must be a colour written #RRGGBB"},
         Violation{"price_bands.json", "\"priceMax\": 25,", "\"priceMax\": 0,", "bands[0] (cheap)", "below priceMax"}));
 
+// Numbers that pass "above 0" or "at least 1" and then hang the game, exhaust its memory, wrap or
+// break the physics: each has a range, checked at load with the file, the entry and the rule.
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, TrackContentViolationTest,
+    ::testing::Values(
+        Violation{"levels.json", "\"maxMoney\": 6600", "\"maxMoney\": 1e400", "(file)", "number overflow"},
+        Violation{"levels.json", "\"maxMoney\": 6600", "\"maxMoney\": 4294973896", "levels[0]",
+                  "\"maxMoney\" must be a whole number from -2147483648 to 2147483647"},
+        Violation{"levels.json", "\"maxMoney\": 6600", "\"maxMoney\": 200000000", "levels[0]",
+                  "maxMoney must lie in 1..100000000"},
+        Violation{"levels.json", "\"maxLife\": 3", "\"maxLife\": 1000000", "levels[0]", "maxLife must lie in 1..10"},
+        Violation{"levels.json", "\"startSpeed\": 1.0, \"maxSpeed\": 1.8", "\"startSpeed\": 1e39, \"maxSpeed\": 1e39",
+                  "levels[0]", "\"startSpeed\" must be a number of a sane size"},
+        Violation{"levels.json", "\"startSpeed\": 1.0, \"maxSpeed\": 1.8", "\"startSpeed\": 1.0, \"maxSpeed\": 1e30",
+                  "levels[0]", "maxSpeed must lie in 0..20"},
+        Violation{"catalogue.json", "\"size\": [0.12, 0.20, 0.12]", "\"size\": [0.12, 3.4e38, 0.12]",
+                  "items[0] (SodaCan)", "every size must lie in 0.01..2"},
+        Violation{"catalogue.json", "\"size\": [0.12, 0.20, 0.12]", "\"size\": [0.12, 1e39, 0.12]",
+                  "items[0] (SodaCan)", "\"size\" must be a list of 3 numbers of a sane size"},
+        Violation{"catalogue.json", "\"price\": 5, ", "\"price\": 2147483647, ", "items[0] (SodaCan)",
+                  "price must lie in 0..1000000"},
+        Violation{"stands.json", "{ \"item\": \"SodaCan\", \"from\": 0.3, \"base\": 6, \"layers\": 3 }",
+                  "{ \"item\": \"SodaCan\", \"from\": 0.3, \"base\": 3000, \"layers\": 3000 }",
+                  "pyramid[0] (Y_Cans).stacks[0]", "a stack's base must lie in 1..20"},
+        Violation{"stands.json", "\"ID\": \"Y_Cans\", \"difficulty\": 2, \"weight\": 1.0, \"length\": 3.6",
+                  "\"ID\": \"Y_Cans\", \"difficulty\": 2, \"weight\": 1.0, \"length\": 1e30", "pyramid[0] (Y_Cans)",
+                  "length must lie in 0.5..30"}));
+
+TEST(TrackContentTest, AnEmptyCatalogueIsRefusedByTheCatalogue) {
+    try {
+        content::ParseCatalogue("{ \"items\": [] }");
+        FAIL();
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file, "catalogue.json");
+        EXPECT_NE(e.rule.find("at least one item"), std::string::npos) << e.what();
+    }
+}
+
 TEST(TrackContentTest, BrokenJsonNamesTheFile) {
     try {
         content::ParseLevels("{ \"default\": ");
