@@ -149,7 +149,9 @@ private:
     bool Deliverable(const Event& e, bool loSide) const;
     void Deliver(const Event& e, bool loSide);
     void Wake(Collider& c);
+    void ParkResting();
     void NoteAdded();
+    void RebalanceBroadphase();
     void TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
     void Synced(const Collider& c);
     static bool MayPair(const btCollisionObject& a, const btCollisionObject& b, const Layers& layers);
@@ -178,6 +180,10 @@ private:
     void Unwatch(OnObject& record, Transform& t, bool objectAlive);
     OnObject* RecordOf(const Transform& t);
     OnObject* RecordToGiveUp(const Transform& t, bool objectAlive);
+    template <class T>
+    static void Append(T*& head, T& item);
+    template <class T>
+    static void Unlink(T*& head, T& item);
     std::vector<OnObject> objects_;
     std::vector<std::uint32_t> freeObjects_;
     std::vector<Transform*> changed_;  // scratch: the scene's list of changed transforms

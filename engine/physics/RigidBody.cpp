@@ -4,17 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
-
-namespace {
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-}  // namespace
 
 RigidBody::RigidBody() = default;
 
