@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -136,7 +137,13 @@ bool App::Start() {
         content::GameServices services;
         services.analytics = s.analytics.get();
         services.contentDir = contentDir;
-        s.assets = content::BuildGameScene(*s.scene, services);
+        try {
+            s.assets = content::BuildGameScene(*s.scene, services);
+        } catch (const std::exception& e) {  // the scene check: a name or reference missing
+            std::cerr << "plinkora: " << e.what() << "\n";
+            exitCode_ = 1;
+            return false;
+        }
         s.recorder->WatchScene();
     }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "game/contract/SceneNames.h"
 #include "game/hand/Player.h"
 #include "game/hand/SpyZone.h"
 #include "game/run/GameManager.h"
@@ -24,7 +25,9 @@ constexpr float kSightCost = 4000.0f;      // a watching camera's sight ends the
 constexpr float kSwipeLatency = 2.0f / 60.0f;  // a swipe moves the hand on its second frame
 constexpr float kHandMove = 0.3f;          // the hand's move between two shelves, in seconds
 constexpr float kMargin = 0.04f;           // room the bot keeps from a hazard
-const std::array<const char*, 5> kButtons{"closeReward", "start", "next", "replay", "skip"};
+const std::array<const char*, 5> kButtons{game::names::command::kCloseReward, game::names::command::kStart,
+                                          game::names::command::kNext, game::names::command::kReplay,
+                                          game::names::command::kSkip};
 
 // The hand's touch: a sphere this far ahead of the hand target (the rig's own measure).
 constexpr float kTouchRadius = 0.15f;
@@ -57,14 +60,14 @@ struct Look {
 void Read(const eng::GameObject& g, float itemsFrom, float itemsTo, float hazardsFrom, float hazardsTo, Look& look) {
     if (!g.activeInHierarchy() || g.destroyPending()) return;
     const eng::Vec3 p = g.transform().position();
-    if (g.CompareTag("Item")) {
+    if (g.CompareTag(game::names::tag::kItem)) {
         if (p.z >= itemsFrom && p.z <= itemsTo)
             if (const auto* item = g.GetComponent<game::DropItem>(); item && !item->dropped)
                 look.items[static_cast<std::size_t>(BandOf(p.y))] += 1.0f + static_cast<float>(item->price) / 100.0f;
         return;  // an item's parts need no second look
     }
     if (p.z >= hazardsFrom && p.z <= hazardsTo) {  // the range before the component look-up: most of the track is elsewhere
-        if (g.CompareTag("Obstacle")) look.hazards.push_back({p.z, 0.09f, p.y, 0.1f, kObstacleCost, nullptr});
+        if (g.CompareTag(game::names::tag::kObstacle)) look.hazards.push_back({p.z, 0.09f, p.y, 0.1f, kObstacleCost, nullptr});
         if (const auto* spy = g.GetComponent<game::SpyZone>(); spy && spy->target)
             look.hazards.push_back({spy->target->position().z, 0.04f, p.y, 0.03f, kSightCost, spy});
     }

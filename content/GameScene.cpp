@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "game/contract/SceneCheck.h"
 #include "game/feedback/EffectManager.h"
 #include "game/feedback/Vibro_Controller.h"
 #include "game/hand/Player.h"
@@ -115,6 +116,7 @@ std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameSer
         BuildGameUi(scene, ui, options);
     });
     scene.CreateObject("ArrowKeys").AddComponent<game::ArrowKeys>();
+    game::CheckScene({});
     return assets;
 }
 

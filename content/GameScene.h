@@ -44,6 +44,8 @@ struct GameSceneAssets {
 const TrackContent& LoadedTrackContent(const std::string& dir = DefaultContentDir());
 const ProgressionContent& LoadedProgressionContent(const std::string& dir = DefaultContentDir());
 
+// Builds the scene and checks it (game/contract/SceneCheck.h): a ContentError or a game::SceneError
+// stops the start-up with what is missing.
 std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameServices& services);
 
 }  // namespace content

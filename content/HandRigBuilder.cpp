@@ -19,6 +19,7 @@
 #include "engine/render/Shapes.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/contract/SceneNames.h"
 #include "game/hand/Collider_Assistant.h"
 #include "game/hand/Player.h"
 #include "game/run/GameManager.h"
@@ -174,7 +175,7 @@ const Vec3 kWristLeftRest{-0.75f, -0.05f, -0.8f};
 
 // The bones hang under the skin's "Model" node; the animation controller on the skin's root keys
 // them by these paths.
-const std::string kR = std::string(game::GameManager::kSkinModel) + "/R_UpperArm";
+const std::string kR = std::string(game::names::rig::kSkinModel) + "/R_UpperArm";
 const std::string kRF = kR + "/R_Forearm";
 const std::string kRH = kRF + "/R_Hand";
 
@@ -397,19 +398,19 @@ eng::GameObject& BuildArm(eng::GameObject& root, const char* side, const Vec3& s
 std::shared_ptr<const eng::AnimatorController> HandAnimatorController() {
     static const std::shared_ptr<const eng::AnimatorController> controller = [] {
         auto c = std::make_shared<eng::AnimatorController>();
-        c->AddFloat("Blend", 0.0f);
-        c->AddTrigger("walk");
-        c->AddTrigger("fail");
-        c->AddTrigger("finish");
-        c->AddState("Idle", IdleClip());
+        c->AddFloat(game::names::anim::kBlend, 0.0f);
+        c->AddTrigger(game::names::anim::kWalk);
+        c->AddTrigger(game::names::anim::kFail);
+        c->AddTrigger(game::names::anim::kFinish);
+        c->AddState(game::names::anim::kIdle, IdleClip());
         c->AddState("Walk", WalkClip());
         c->AddState("Fail", FailClip());
         std::vector<eng::BlendTreeChild> gestures;
         for (int i = 0; i < 6; ++i) gestures.push_back({FinishClip(i), 0.2f * static_cast<float>(i)});
-        c->AddBlendState("Finish", "Blend", std::move(gestures));
-        c->AddAnyStateTransition("Walk").OnTrigger("walk").Duration(0.25f);
-        c->AddAnyStateTransition("Fail").OnTrigger("fail").Duration(0.12f);
-        c->AddAnyStateTransition("Finish").OnTrigger("finish").Duration(0.35f);
+        c->AddBlendState(game::names::anim::kFinishState, game::names::anim::kBlend, std::move(gestures));
+        c->AddAnyStateTransition("Walk").OnTrigger(game::names::anim::kWalk).Duration(0.25f);
+        c->AddAnyStateTransition("Fail").OnTrigger(game::names::anim::kFail).Duration(0.12f);
+        c->AddAnyStateTransition(game::names::anim::kFinishState).OnTrigger(game::names::anim::kFinish).Duration(0.35f);
         return std::shared_ptr<const eng::AnimatorController>(std::move(c));
     }();
     return controller;
@@ -441,7 +442,7 @@ void FillSkin(eng::GameObject& root, const SkinLook& look, const eng::TexturePtr
     m.sleeve = eng::Material::Toon(look.sleeve, look.name + "_sleeve");
     m.nails = look.nails;
 
-    eng::GameObject& model = root.CreateChild(game::GameManager::kSkinModel);
+    eng::GameObject& model = root.CreateChild(game::names::rig::kSkinModel);
     // The arms first: the first renderer found on the skin is the upper arm's, a skin part.
     eng::GameObject& right = BuildArm(model, "R", kShoulderR, Reach(), 1.0f, m);
     eng::GameObject& left =
@@ -511,8 +512,8 @@ eng::GameObject& BuildHandRig(eng::Scene& scene, const SkinLook& look) {
     eng::GameObject& root = scene.CreateTemplate("HandRig");
     auto& player = root.AddComponent<game::Player>();
 
-    eng::GameObject& target = root.CreateChild("Player");
-    target.SetTag("Player");
+    eng::GameObject& target = root.CreateChild(game::names::rig::kHandTarget);
+    target.SetTag(game::names::tag::kPlayer);
     target.SetLayer(kLayerHand);
     target.transform().SetLocalPosition(kWristReach);
     player.targetHand = &target.transform();
@@ -535,15 +536,15 @@ eng::GameObject& BuildHandRig(eng::Scene& scene, const SkinLook& look) {
     player.camRig = &camRig.transform();
     const Vec3 camPos = kCameraPosition;
     const Vec3 lookAt = kCameraLookAt;
-    for (const char* name : {"MainCamera", "CameraPostProc"}) {
+    for (const char* name : {game::names::rig::kMainCamera, game::names::rig::kPostCamera}) {
         eng::GameObject& go = camRig.CreateChild(name);
         go.transform().SetLocalPosition(camPos);
         go.transform().SetLocalRotation(glm::quatLookAtLH(glm::normalize(lookAt - camPos), Vec3(0, 1, 0)));
         auto& cam = go.AddComponent<eng::Camera>();
         cam.SetFieldOfView(25.0f);
         cam.SetClipPlanes(0.1f, 60.0f);
-        if (std::string(name) == "MainCamera") {
-            go.SetTag("MainCamera");
+        if (std::string(name) == game::names::rig::kMainCamera) {
+            go.SetTag(game::names::tag::kMainCamera);
             cam.SetBackgroundColor(Rgba::Hex(0xbfe6ff));
         } else {
             // Drawn over the scene and showing nothing of its own: it only keeps the main camera's
@@ -562,7 +563,7 @@ eng::GameObject& BuildHandRig(eng::Scene& scene, const SkinLook& look) {
     player.collAssistCamera = &camTrigger.AddComponent<game::Collider_Assistant>();
 
     // Templates cannot hold copies of other templates: the rig's own skin is built in place.
-    FillSkin(root.CreateChild("Skin"), look, SkinTextureNormal(look));
+    FillSkin(root.CreateChild(game::names::rig::kSkin), look, SkinTextureNormal(look));
 
     eng::GameObject& curves = root.CreateChild("Curves");
     const float in = kHandShelfX, out = kHandClearX;

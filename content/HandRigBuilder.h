@@ -23,7 +23,7 @@
 //
 // Skin templates (BuildHandSkin) are what the skins hand to the rig (Player::ReSkin): an animation
 // controller (HandAnimatorController) and an arm IK solver on the root, and under the root's child
-// "Model" (GameManager::kSkinModel) two arms of three bones each ("R_UpperArm/R_Forearm/R_Hand",
+// "Model" (names::rig::kSkinModel) two arms of three bones each ("R_UpperArm/R_Forearm/R_Hand",
 // "L_UpperArm/L_Forearm/L_Hand") with jointed fingers, and a shoulder piece. The model is laid out
 // in the rig's frame and left unturned in the template: the rig wears it so, the finish's figure
 // turns it to stand on the podium. The first renderer found on the template is a skin part, and every skin part

@@ -11,6 +11,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/contract/SceneNames.h"
 #include "game/hand/Collider_Assistant.h"
 #include "game/hand/Lenta.h"
 #include "game/hand/Movable.h"
@@ -39,7 +40,7 @@ void Tidy(GameObject& root, const char* child) {
 void Obstacles(GameObject& stand) {
     for (std::size_t i = 0; i < stand.childCount(); ++i) {
         GameObject& o = stand.child(i);
-        if (o.name() != "Obstacle" || o.GetComponent<game::ObstacleZone>()) continue;
+        if (o.name() != game::names::tag::kObstacle || o.GetComponent<game::ObstacleZone>()) continue;
         auto& zone = o.AddComponent<game::ObstacleZone>();
         if (GameObject* c = o.FindChild("collider")) zone.collTrans = &c->transform();
         if (GameObject* look = o.FindChild("look")) zone.bones.emplace_back(&look->transform());
@@ -121,7 +122,7 @@ void Perfect(GameObject& stand) {
 }
 
 void Tape(GameObject& finish) {
-    GameObject* lenta = finish.FindChild("lenta");
+    GameObject* lenta = finish.FindChild(game::names::finish::kTape);
     if (!lenta || lenta->GetComponent<game::Lenta>()) return;
     lenta->SetLayer(kLayerMarker);
     auto& c = lenta->AddComponent<eng::BoxCollider>(Vec3(2.0f, 1.6f, 0.1f));
@@ -179,7 +180,7 @@ void AddTrackHazards(eng::Scene& /*scene*/, const TrackAssets& assets) {
         GameObject* s = h.get();
         const game::Stand* stand = s ? s->GetComponent<game::Stand>() : nullptr;
         if (!stand || stand->difficulty < kWatchedDifficulty) continue;
-        const GameObject* end = s->FindChild("pointEnd");
+        const GameObject* end = s->FindChild(game::names::stand::kPointEnd);
         WatchingCamera(*s, end ? end->transform().localPosition().z * 0.5f : 2.0f);
     }
     for (const auto* h : {&assets.switcherLinear, &assets.switcherCurve, &assets.switcherPyramid})

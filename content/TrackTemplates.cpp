@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/contract/SceneNames.h"
 #include "game/hand/CurveSwitcher.h"
 #include "game/run/GameManager.h"
 #include "game/track/DropItem.h"
@@ -25,7 +26,7 @@ using eng::Vec3;
 namespace shapes = eng::shapes;
 
 void SetUpLayers(eng::Layers& layers) {
-    layers.SetName(kLayerActive, "Active");
+    layers.SetName(kLayerActive, game::names::layer::kActive);
     layers.SetName(kLayerMarker, "Marker");
     layers.SetName(kLayerItem, "Item");
     layers.SetName(kLayerHand, "Hand");
@@ -166,7 +167,7 @@ void TrackTemplates::MakeItem(GameObject& root, const ItemDef& d) {
     auto& box = root.AddComponent<eng::BoxCollider>(Vec3(d.size.x, d.size.y - 0.01f, d.size.z));
     box.SetCenter({0.0f, d.size.y / 2.0f + 0.005f, 0.0f});
     box.SetTrigger(true);
-    root.SetTag("Item");
+    root.SetTag(game::names::tag::kItem);
     root.SetLayer(kLayerItem);
     if (d.assortment != Assortment::quest) {
         // An ordinary item is one object: a long level holds a couple of thousand of them.
@@ -228,7 +229,7 @@ void TrackTemplates::AddRowContainer(GameObject& items, const Vec3& at, float le
     c.sortType = game::SortingType::single;
     c.sizeGizmo = length;
     c.offset = gap;
-    c.content = &row.CreateChild("content").transform();
+    c.content = &row.CreateChild(game::names::stand::kContent).transform();
     // The price tag: at the row's start, facing the oncoming hand, clipped to the shelf's front
     // edge: the whole plate hangs just in front of it (5 mm clear). A plate reaching back into the
     // board would have part of it, and of its text, hidden inside the shelf from most angles.
@@ -240,12 +241,12 @@ void TrackTemplates::AddRowContainer(GameObject& items, const Vec3& at, float le
     constexpr Vec3 kPlateSize{0.18f, 0.09f, 1.0f};
     GameObject& tag = row.CreateChild("price");
     tag.transform().SetLocalPosition({frontX - 0.005f - kPlateSize.x / 2.0f - at.x, tagY, 0.02f});
-    GameObject& text = tag.CreateChild("text");
+    GameObject& text = tag.CreateChild(game::names::priceTag::kText);
     auto& tm = text.AddComponent<eng::TextMesh>("0");
     tm.SetCharacterSize(0.065f);
     tm.SetAnchor(eng::TextAnchor::MiddleCenter);
     text.transform().SetLocalPosition({0.0f, 0.0f, -0.002f});
-    GameObject& back = tag.CreateChild("sprite");
+    GameObject& back = tag.CreateChild(game::names::priceTag::kSprite);
     if (!plate_) {
         plate_ = eng::Sprite::Create(eng::Texture::White(), 1.0f);
         plateMaterial_ = eng::Material::Unlit(Rgba::White(), "PricePlate");
@@ -270,17 +271,17 @@ void TrackTemplates::AddObstacle(GameObject& root, const Vec3& at) {
     }
     if (!obstacle_) obstacle_ = spikes.Build("Obstacle");
     o.CreateChild("look").AddComponent<eng::MeshRenderer>(obstacle_, mats_.matObstacle);
-    GameObject& coll = AddTrigger(o, "collider", "Obstacle", {0.0f, 0.1f, 0.0f}, {0.18f, 0.2f, 0.18f},
+    GameObject& coll = AddTrigger(o, "collider", game::names::tag::kObstacle, {0.0f, 0.1f, 0.0f}, {0.18f, 0.2f, 0.18f},
                                   eng::Layers::kTransparentFX);
     (void)coll;
 }
 
 void TrackTemplates::AddCommon(GameObject& root, const StandDef& def) {
     const float L = def.length;
-    root.CreateChild("pointEnd").transform().SetLocalPosition({0.0f, 0.0f, L});
-    root.CreateChild("content");
-    AddTrigger(root, "zone", "Zone", {-0.7f, 0.8f, L / 2.0f}, {1.4f, 1.6f, L - 0.05f}, kLayerMarker);
-    AddTrigger(root, "TriggerEnd", "Respawn", {-1.2f, 1.2f, 0.15f}, {3.0f, 2.4f, 0.2f}, kLayerMarker);
+    root.CreateChild(game::names::stand::kPointEnd).transform().SetLocalPosition({0.0f, 0.0f, L});
+    root.CreateChild(game::names::stand::kContent);
+    AddTrigger(root, "zone", game::names::tag::kZone, {-0.7f, 0.8f, L / 2.0f}, {1.4f, 1.6f, L - 0.05f}, kLayerMarker);
+    AddTrigger(root, game::names::stand::kTriggerEnd, game::names::tag::kRespawn, {-1.2f, 1.2f, 0.15f}, {3.0f, 2.4f, 0.2f}, kLayerMarker);
     // Posts at both ends and the plinth.
     for (float z : {0.02f, L - 0.02f}) AddBox(root, "post", {0.0f, 0.75f, z}, {0.52f, 1.5f, 0.04f}, mats_.matMetal1, true);
     AddBox(root, "plinth", {0.0f, 0.05f, L / 2.0f}, {0.5f, 0.1f, L}, mats_.matDesk3, true);
@@ -290,7 +291,7 @@ void TrackTemplates::BuildStraight(GameObject& root, const StandDef& def) {
     const float L = def.length;
     AddCommon(root, def);
     AddBox(root, "back", {0.29f, 0.78f, L / 2.0f}, {0.04f, 1.46f, L}, mats_.matDesk3, true);
-    GameObject& items = root.CreateChild("items");
+    GameObject& items = root.CreateChild(game::names::stand::kItems);
     std::vector<std::pair<Vec3, Vec3>> lines;  // the red edge strips, drawn as one object
     for (int s = 0; s < 3; ++s) {
         const float top = ShelfTop(static_cast<Shelf>(s));
@@ -340,7 +341,7 @@ void TrackTemplates::BuildCurve(GameObject& root, const StandDef& def) {
         const float out = i + 1 < def.profile.size() ? (def.profile[i + 1].x - p.x) / 3.0f : 0.0f;
         anchors.emplace_back(Vec3(0.0f, p.y, p.x), Vec3(0.0f, 0.0f, -in), Vec3(0.0f, 0.0f, out));
     }
-    root.CreateChild("curve").AddComponent<eng::BezierPath>(eng::BezierCurve(anchors));
+    root.CreateChild(game::names::stand::kCurve).AddComponent<eng::BezierPath>(eng::BezierCurve(anchors));
     // The shelf itself, in short tilted boards the items settle on ("Active").
     const int pieces = std::max(8, static_cast<int>(L / 0.25f));
     float top = 0.0f;
@@ -363,7 +364,7 @@ void TrackTemplates::BuildCurve(GameObject& root, const StandDef& def) {
         legs.push_back({{0.24f, below / 2.0f, (z0 + z1) / 2.0f}, {0.03f, below, len}});
     }
     AddBoxes(root, "legs", legs, mats_.matDesk3);
-    GameObject& items = root.CreateChild("items");
+    GameObject& items = root.CreateChild(game::names::stand::kItems);
     // The row hangs above the shelf; the fill settles every item down onto the boards.
     const float rowY = top + 0.3f;
     const float tagY = CurveHandHeight(def, def.row.from) - kItemBelowHand - 0.04f - rowY;
@@ -379,7 +380,7 @@ void TrackTemplates::BuildPyramid(GameObject& root, const StandDef& def) {
     AddBox(root, "table", {0.0f, table - 0.02f, L / 2.0f}, {0.6f, 0.04f, L}, mats_.matDesk, true);
     AddBox(root, "tableFront", {-0.3f, table / 2.0f, L / 2.0f}, {0.02f, table, L}, mats_.matDesk3, false);
     AddBox(root, "line", {-0.312f, table - 0.04f, L / 2.0f}, {0.008f, 0.04f, L}, mats_.matStandLines, false);
-    GameObject& items = root.CreateChild("items");
+    GameObject& items = root.CreateChild(game::names::stand::kItems);
     for (const StackDef& st : def.stacks) {
         const ItemDef& d = *content_.FindItem(st.item);
         const float depth = d.size.z + 0.01f;
@@ -445,7 +446,7 @@ GameObject& TrackTemplates::Room() {
     floor.transform().SetLocalScale({7.0f, 1.0f, L});
     floor.AddComponent<eng::MeshRenderer>(unitBox_, mats_.matGround);
     floor.AddComponent<eng::BoxCollider>(Vec3(1.0f));
-    floor.SetTag("Finish");
+    floor.SetTag(game::names::tag::kFinish);
     AddBox(root, "wallLeft", {-3.05f, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, true);
     AddBox(root, "wallRight", {3.65f, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, true);
     AddBox(root, "ceiling", {0.3f, 3.25f, 0.0f}, {5.9f, 0.1f, L}, mats_.matCeiling, false);
@@ -464,7 +465,7 @@ GameObject& TrackTemplates::Room() {
               {{-0.4f, 3.17f, 0.0f}, {0.5f, 0.06f, 1.6f}},
               {{-0.4f, 3.17f, L / 3.0f}, {0.5f, 0.06f, 1.6f}}},
              mats_.matLight);
-    AddTrigger(root, "roomMarker", "Room", {-0.6f, 1.2f, 0.0f}, {3.6f, 2.4f, 0.2f}, kLayerMarker);
+    AddTrigger(root, "roomMarker", game::names::tag::kRoom, {-0.6f, 1.2f, 0.0f}, {3.6f, 2.4f, 0.2f}, kLayerMarker);
     return root;
 }
 
@@ -491,13 +492,13 @@ void TrackTemplates::AddBoxes(GameObject& parent, const std::string& name,
 
 GameObject& TrackTemplates::Finish() {
     GameObject& root = scene_.CreateTemplate("Finish");
-    AddTrigger(root, "finishLine", "Finish", {-1.0f, 1.2f, 1.0f}, {3.0f, 2.4f, 0.2f}, kLayerMarker);
+    AddTrigger(root, "finishLine", game::names::tag::kFinish, {-1.0f, 1.2f, 1.0f}, {3.0f, 2.4f, 0.2f}, kLayerMarker);
     // The arch over the aisle and the podium beside it.
     AddBox(root, "archLeft", {-1.6f, 1.2f, 1.0f}, {0.12f, 2.4f, 0.12f}, mats_.matMetal1, true);
     AddBox(root, "archRight", {0.6f, 1.2f, 1.0f}, {0.12f, 2.4f, 0.12f}, mats_.matMetal1, true);
     AddBox(root, "archTop", {-0.5f, 2.45f, 1.0f}, {2.4f, 0.3f, 0.12f}, mats_.matStandLines, false);
     AddBox(root, "podium", {0.9f, 0.2f, 2.6f}, {0.8f, 0.4f, 0.8f}, mats_.matDesk, true);
-    GameObject& lenta = root.CreateChild("lenta");
+    GameObject& lenta = root.CreateChild(game::names::finish::kTape);
     lenta.transform().SetLocalPosition({-0.5f, 0.9f, 1.05f});
     for (float side : {-1.0f, 1.0f}) {
         GameObject& half = lenta.CreateChild(side < 0 ? "left" : "right");
@@ -507,13 +508,13 @@ GameObject& TrackTemplates::Finish() {
         AddBox(half, "tape", Vec3(0.0f), {1.0f, 0.08f, 0.01f}, mats_.matTape, false);
     }
     lenta.SetActive(false);
-    root.CreateChild("skinPos").transform().SetLocalPosition({0.9f, 0.4f, 2.6f});
-    root.CreateChild("skinPos2").transform().SetLocalPosition({0.9f, 0.4f, 2.2f});
-    root.CreateChild("IKTarget").transform().SetLocalPosition({0.9f, 1.3f, 2.4f});
-    GameObject& banner = root.CreateChild("banner2");
+    root.CreateChild(game::names::finish::kSkinPos).transform().SetLocalPosition({0.9f, 0.4f, 2.6f});
+    root.CreateChild(game::names::finish::kSkinPos2).transform().SetLocalPosition({0.9f, 0.4f, 2.2f});
+    root.CreateChild(game::names::finish::kIKTarget).transform().SetLocalPosition({0.9f, 1.3f, 2.4f});
+    GameObject& banner = root.CreateChild(game::names::finish::kBanner);
     banner.transform().SetLocalPosition({0.9f, 1.5f, 2.7f});
     AddBox(banner, "board", {0.0f, 0.0f, 0.02f}, {0.7f, 0.45f, 0.02f}, mats_.matLight, false);
-    GameObject& txt = banner.CreateChild("txtLevel");
+    GameObject& txt = banner.CreateChild(game::names::finish::kBannerText);
     auto& tm = txt.AddComponent<eng::TextMesh>("LEVEL\n2");
     tm.SetCharacterSize(0.09f);
     tm.SetAnchor(eng::TextAnchor::MiddleCenter);

@@ -6,13 +6,14 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "game/contract/SceneNames.h"
 #include "game/feedback/EffectManager.h"
 #include "game/track/Stand.h"
 
 namespace game {
 
 void PerfectTrigger::OnTriggerEnter(eng::Collider& other) {
-    if (!triggered && other.gameObject().CompareTag("Player")) Process();
+    if (!triggered && other.gameObject().CompareTag(names::tag::kPlayer)) Process();
 }
 
 void PerfectTrigger::Process() {

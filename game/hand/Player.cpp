@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
+#include "game/contract/SceneNames.h"
 #include "game/hand/Collider_Assistant.h"
 #include "game/run/GameManager.h"
 #include "game/track/DropItem.h"
@@ -53,13 +54,13 @@ void Player::Awake() {
     if (Collider_Assistant* a = collAssistCamera.get()) a->OnTrigEnter.Subscribe(this, &Player::OnTrigEnter_Camera);
     vNewPos = eng::Vec3(0.0f);
     blendValueList.assign(blendValueArray.begin(), blendValueArray.end());
-    if (eng::Transform* skin = transform().Find("Skin")) {
+    if (eng::Transform* skin = transform().Find(names::rig::kSkin)) {
         trSkin = skin;
         IKBody = skin->gameObject().GetComponent<eng::ArmIK>();
         if (eng::ArmIK* ik = IKBody.get()) ik->rightArm.effector.target = targetHand;
     }
-    camMain = CameraOn(camRig.get(), "MainCamera");
-    camPost = CameraOn(camRig.get(), "CameraPostProc");
+    camMain = CameraOn(camRig.get(), names::rig::kMainCamera);
+    camPost = CameraOn(camRig.get(), names::rig::kPostCamera);
 }
 
 void Player::OnDestroy() {
@@ -92,7 +93,7 @@ void Player::Init(float _speedStart, float _speedMax, float _speedStep, bool _re
         CancelUnlocks();
 
         if (eng::Animator* a = animator.get()) {
-            a->Play("Idle");
+            a->Play(names::anim::kIdle);
             a->speed = 1.0f;
         }
         if (eng::Transform* r = camRig.get()) {
@@ -117,7 +118,7 @@ void Player::StartMove() {
     moveHand = true;
     move = true;
     if (eng::Animator* a = animator.get()) {
-        a->SetTrigger("walk");
+        a->SetTrigger(names::anim::kWalk);
         a->speed = speedStart;
     }
     tween::To(*this, Speed, SetSpeedValue, speedStart, 1.0f).SetEase(Ease::Linear).OnComplete([this] {
@@ -241,9 +242,9 @@ void Player::CancelUnlocks() {
 void Player::OnTrigEnter_Hand(eng::Collider& coll) {
     eng::GameObject& other = coll.gameObject();
     const std::string tag = other.tag();
-    if (tag == "Item") OnItemHit.Raise(other.GetComponentInParent<DropItem>());
-    if (tag == "Obstacle") OnObstacleHit.Raise(GetHandPos());
-    if (tag == "Zone") {
+    if (tag == names::tag::kItem) OnItemHit.Raise(other.GetComponentInParent<DropItem>());
+    if (tag == names::tag::kObstacle) OnObstacleHit.Raise(GetHandPos());
+    if (tag == names::tag::kZone) {
         eng::GameObject* parent = other.parent();
         Stand* stand = parent ? parent->GetComponent<Stand>() : nullptr;
         if (GameManager* gm = GameManager::instance) gm->SetActiveStand(stand);
@@ -255,9 +256,9 @@ void Player::OnTrigEnter_Camera(eng::Collider& coll) {
     const std::string tag = coll.gameObject().tag();
     GameManager* gm = GameManager::instance;
     if (!gm) return;
-    if (tag == "Respawn") gm->GenerationCheck();
-    if (tag == "Room") gm->GenerateRoom();
-    if (tag == "Finish") gm->FinishGame();
+    if (tag == names::tag::kRespawn) gm->GenerationCheck();
+    if (tag == names::tag::kRoom) gm->GenerateRoom();
+    if (tag == names::tag::kFinish) gm->FinishGame();
 }
 
 // ---- outcomes --------------------------------------------------------------------------------------
@@ -309,7 +310,7 @@ void Player::Fail() {
         ik->rightArm.bendConstraint.weight = 0.0f;
         tween::To(*ik, IkWeight, SetIkWeight, 0.0f, 0.15f).SetEase(Ease::OutCubic).SetDelay(1.0f);
     }
-    if (eng::Animator* a = animator.get()) a->SetTrigger("fail");
+    if (eng::Animator* a = animator.get()) a->SetTrigger(names::anim::kFail);
     if (eng::Transform* r = camRig.get())
         tween::LocalRotate(*r, {0.0f, 5.0f, 0.0f}, 5.0f).SetEase(Ease::InOutSine);
     if (eng::ParticleSystem* ps = psAura.get()) ps->Stop();
@@ -333,10 +334,10 @@ void Player::Finish() {
     tween::DelayedCall(*this, delay, [this] {
         StopMove(moveSpeed > 0.0f ? 0.6f / moveSpeed : 0.0f);
         eng::Animator* a = animator.get();
-        if (a) a->SetTrigger("finish");
+        if (a) a->SetTrigger(names::anim::kFinish);
         if (blendValueList.empty()) blendValueList.assign(blendValueArray.begin(), blendValueArray.end());
         const int i = eng::Random::Global().Range(0, static_cast<int>(blendValueList.size()));
-        if (a) a->SetFloat("Blend", blendValueList[static_cast<std::size_t>(i)]);
+        if (a) a->SetFloat(names::anim::kBlend, blendValueList[static_cast<std::size_t>(i)]);
         blendValueList.erase(blendValueList.begin() + i);
     });
     if (eng::ParticleSystem* ps = psAura.get()) ps->Stop();

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "game/contract/SceneNames.h"
 #include "game/hand/Collider_Assistant.h"
 #include "game/hand/Player.h"
 #include "game/run/GameManager.h"
@@ -62,14 +63,14 @@ float SpyZone::SightHeightIn(float seconds) const {
 }
 
 void SpyZone::CollAssistTarget_OnTrigEnter(eng::Collider& coll) {
-    if (!coll.gameObject().CompareTag("Player")) return;
+    if (!coll.gameObject().CompareTag(names::tag::kPlayer)) return;
     GameManager* gm = GameManager::instance;
     // Only a run in play can be lost: the sight keeps sweeping over a hand that has already stopped.
     if (gm && gm->IsReady()) gm->FailGame();
 }
 
 void SpyZone::OnTriggerExit(eng::Collider& other) {
-    if (other.gameObject().name() != "Player") return;
+    if (other.gameObject().name() != names::rig::kHandTarget) return;
     if (Player* p = Player::instance) p->MoveHand(eng::Random::Global().Range(0, 3), true);
 }
 

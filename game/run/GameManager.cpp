@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/DelayedCall.h"
 #include "engine/tween/Tween.h"
+#include "game/contract/SceneNames.h"
 #include "game/feedback/EffectManager.h"
 #include "game/feedback/Vibro_Controller.h"
 #include "game/hand/CurveSwitcher.h"
@@ -156,14 +157,14 @@ void GameManager::FinishGame() {
     Color_Controller::instance->Set_NextData();
     ShowResultLater(&UI_Controller::GameToFinish);
     if (SkinManager::instance->Get_SkinByLevel(level) && transFinish) {
-        if (eng::Transform* figure = transFinish->Find("NewSkin")) {
+        if (eng::Transform* figure = transFinish->Find(names::finish::kFigure)) {
             static constexpr float blends[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
             const float blend = blends[eng::Random::Global().Range(0, 6)];
             if (eng::Animator* anim = figure->gameObject().GetComponentInChildren<eng::Animator>()) {
-                anim->SetFloat("Blend", blend);
+                anim->SetFloat(names::anim::kBlend, blend);
                 eng::Handle<eng::Animator> a = anim;
                 After(0.3f, [a] {
-                    if (a) a->Play("Finish");
+                    if (a) a->Play(names::anim::kFinishState);
                 });
             }
         }
@@ -369,7 +370,7 @@ void GameManager::GenerationCheck() {
             const std::vector<std::string> allowed = standLast ? standLast->allowedID : std::vector<std::string>();
             Stand& s = PlaceStand(lm.GetStandCurve(data, allowed), {v.x, v.y, z});
             if (k != count - 1)
-                if (eng::Transform* te = s.transform().Find("TriggerEnd")) te->gameObject().SetActive(false);
+                if (eng::Transform* te = s.transform().Find(names::stand::kTriggerEnd)) te->gameObject().SetActive(false);
             standLast = &s;
             s.GenerateItems(data.minPrice, data.maxPrice);
             standList.push_back(standLast);
@@ -387,7 +388,7 @@ void GameManager::GenerationCheck() {
         for (int k = 0; k < count; ++k) {
             Stand& s = PlaceStand(lm.GetStandPyramid(data), {v.x, v.y, z});
             if (k != count - 1)
-                if (eng::Transform* te = s.transform().Find("TriggerEnd")) te->gameObject().SetActive(false);
+                if (eng::Transform* te = s.transform().Find(names::stand::kTriggerEnd)) te->gameObject().SetActive(false);
             standLast = &s;
             s.UpdatePrices();
             standList.push_back(standLast);
@@ -404,16 +405,16 @@ void GameManager::GenerateFinish(const eng::Vec3& v) {
     eng::Handle<eng::Transform> root = &finish.transform();
     After(0.5f, [root] {
         if (!root) return;
-        if (eng::Transform* lenta = root->Find("lenta")) lenta->gameObject().SetActive(true);
+        if (eng::Transform* lenta = root->Find(names::finish::kTape)) lenta->gameObject().SetActive(true);
     });
     SkinManager* sm = SkinManager::instance;
     if (sm->Is_AllSkinsUnlocked()) return;
     const std::shared_ptr<Skin> skin = sm->Get_SkinByLevelRange(level + 1);
     if (!skin || !skin->goPrefab) return;
     eng::GameObject& figure = scene().Instantiate(*skin->goPrefab, &finish);
-    figure.SetName("NewSkin");
+    figure.SetName(names::finish::kFigure);
     figure.transform().SetLocalEulerAngles({70.0f, 90.0f, 90.0f});
-    if (eng::Transform* model = figure.transform().Find(kSkinModel)) {
+    if (eng::Transform* model = figure.transform().Find(names::rig::kSkinModel)) {
         model->SetLocalRotation(kFigureModelTurn);
         // The elbows' bend directions are in the root's space: they turn with the model.
         if (eng::ArmIK* ik = figure.GetComponent<eng::ArmIK>())
@@ -422,20 +423,20 @@ void GameManager::GenerateFinish(const eng::Vec3& v) {
     }
     eng::Transform& t = finish.transform();
     if (skin->levelToUnlock == level + 1) {
-        if (eng::Transform* p = t.Find("skinPos2")) figure.transform().SetPosition(p->position());
-        if (eng::Transform* b = t.Find("banner2")) b->gameObject().SetActive(false);
+        if (eng::Transform* p = t.Find(names::finish::kSkinPos2)) figure.transform().SetPosition(p->position());
+        if (eng::Transform* b = t.Find(names::finish::kBanner)) b->gameObject().SetActive(false);
     } else {
-        if (eng::Transform* p = t.Find("skinPos")) figure.transform().SetPosition(p->position());
-        eng::Transform* banner = t.Find("banner2");
+        if (eng::Transform* p = t.Find(names::finish::kSkinPos)) figure.transform().SetPosition(p->position());
+        eng::Transform* banner = t.Find(names::finish::kBanner);
         if (banner) banner->gameObject().SetActive(true);
         // The figure holds the banner with its left hand.
         if (eng::ArmIK* ik = figure.GetComponentInChildren<eng::ArmIK>()) {
-            ik->leftArm.effector.target = t.Find("IKTarget");
+            ik->leftArm.effector.target = t.Find(names::finish::kIKTarget);
             ik->leftArm.effector.positionWeight = 1.0f;
             ik->leftArm.effector.rotationWeight = 1.0f;
             ik->leftArm.bendConstraint.weight = 1.0f;
         }
-        if (eng::Transform* txt = banner ? banner->Find("txtLevel") : nullptr)
+        if (eng::Transform* txt = banner ? banner->Find(names::finish::kBannerText) : nullptr)
             if (auto* mesh = txt->gameObject().GetComponent<eng::TextMesh>())
                 mesh->SetText("LEVEL\n" + std::to_string(skin->levelToUnlock - 1));
     }

@@ -149,12 +149,9 @@ public:
     // (70, 90, 90). Those angles stand up a figure model that stands along its own -z and faces its
     // own -y: upright, leaning 20 degrees towards the aisle, facing back down the track. A skin's
     // model is built in the hand rig's frame (y up, front and reach along +z), so the figure turns
-    // the copy's child named kSkinModel by kFigureModelTurn; a copy without that child is left as
-    // it is.
+    // the copy's child named names::rig::kSkinModel by kFigureModelTurn; a copy without that child is
+    // left as it is.
     void GenerateFinish(const eng::Vec3& v);
-    // The child of a skin template holding the model (every bone and part, in the hand rig's frame);
-    // the template's root carries the animation controller and the arm IK.
-    static constexpr const char* kSkinModel = "Model";
     // Half a turn about (0, 1, -1): x to -x, y to -z, z to -y.
     static inline const eng::Quat kFigureModelTurn{0.0f, 0.0f, 0.70710678f, -0.70710678f};
     // Index i with probability weights[i] / sum; 0 with one entry or none. A weight of 0 is never

@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
+#include "game/contract/SceneNames.h"
 #include "game/feedback/EffectManager.h"
 #include "game/run/GameManager.h"
 
@@ -54,7 +55,7 @@ void DropItem::OnCollisionEnter(const eng::Collision& collision) {
 }
 
 void DropItem::OnContactBegin(const std::string& otherTag) {
-    if (used || otherTag != "Finish") return;
+    if (used || otherTag != names::tag::kFinish) return;
     used = true;
     if (unseen_) Freeze();
     GameManager* gm = GameManager::instance;

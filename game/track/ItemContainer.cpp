@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Scene.h"
+#include "game/contract/SceneNames.h"
 #include "game/progression/QuestManager.h"
 #include "game/run/Extensions.h"
 #include "game/run/GameManager.h"
@@ -91,18 +92,18 @@ void ItemContainer::UpdatePrice() {
     if (!tag) return;
     tag->gameObject().SetActive(true);
     const PriceColorRange& band = GameManager::instance->GetPriceColorRange(price);
-    if (eng::Transform* text = tag->Find("text"))
+    if (eng::Transform* text = tag->Find(names::priceTag::kText))
         if (auto* mesh = text->gameObject().GetComponent<eng::TextMesh>()) {
             mesh->SetText(std::to_string(price));
             // The tag's own material copy, so no other tag changes colour.
             mesh->material()->SetColor("_Color", band.colorText);
         }
-    if (eng::Transform* sprite = tag->Find("sprite"))
+    if (eng::Transform* sprite = tag->Find(names::priceTag::kSprite))
         if (auto* back = sprite->gameObject().GetComponent<eng::SpriteRenderer>()) back->SetColor(band.colorBack);
 }
 
 void ItemContainer::SnapDownItems() {
-    lmSnap = scene().System<eng::PhysicsWorld>().layers().GetMask({"Active"});
+    lmSnap = scene().System<eng::PhysicsWorld>().layers().GetMask({names::layer::kActive});
     eng::Transform* c = content.get();
     if (!c) return;
     for (std::size_t i = 0; i < c->childCount(); ++i) {
@@ -112,7 +113,7 @@ void ItemContainer::SnapDownItems() {
 }
 
 void ItemContainer::SnapDown() {
-    lmSnap = scene().System<eng::PhysicsWorld>().layers().GetMask({"Default"});
+    lmSnap = scene().System<eng::PhysicsWorld>().layers().GetMask({names::layer::kDefault});
     if (CastDown(transform().position())) transform().SetPosition(rHit_Snap);
 }
 

@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "game/contract/SceneNames.h"
 #include "game/track/ItemContainer.h"
 
 namespace game {
 
 void Stand::Awake() {
     eng::Transform& t = transform();
-    content = t.Find("content");
-    items = t.Find("items");
-    pointEnd = t.Find("pointEnd");
+    content = t.Find(names::stand::kContent);
+    items = t.Find(names::stand::kItems);
+    pointEnd = t.Find(names::stand::kPointEnd);
     if (standType == StandType::curve) {
-        eng::Transform* c = t.Find("curve");
+        eng::Transform* c = t.Find(names::stand::kCurve);
         bCurve = c ? c->gameObject().GetComponent<eng::BezierPath>() : nullptr;
     }
 }
@@ -28,7 +29,7 @@ std::vector<ItemContainer*> Stand::Containers() const {
 }
 
 void Stand::GenerateItems(int minPrice, int maxPrice) {
-    if (!items) items = transform().Find("items");
+    if (!items) items = transform().Find(names::stand::kItems);
     // Containers are collected first: a fill adds item copies under each container, not under "items".
     for (ItemContainer* c : Containers()) {
         c->Generate(SortingType::single, standType, minPrice, maxPrice, excludeItems);

@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
+#include "game/contract/SceneNames.h"
 #include "game/feedback/Vibro_Controller.h"
 #include "game/progression/QuestManager.h"
 #include "game/run/GameManager.h"
@@ -30,18 +31,18 @@ struct CommandButton {
     eng::Handle<eng::Button> UI_Controller::*button;
 };
 constexpr CommandButton kCommandButtons[] = {
-    {"start", &UI_Controller::btnStart},
-    {"replay", &UI_Controller::btnReplay},
-    {"next", &UI_Controller::btnNext},
-    {"skins", &UI_Controller::btnSkins},
-    {"collect", &UI_Controller::btnCollections},
-    {"vibro", &UI_Controller::btnVibro},
-    {"settings", &UI_Controller::btnSettings},
-    {"socials", &UI_Controller::btnSocials},
-    {"closeZonePP", &UI_Controller::btnCloseZonePopUp},
-    {"closeReward", &UI_Controller::btnCloseReward},
-    {"secondChance", &UI_Controller::btnSecondChance},
-    {"skip", &UI_Controller::btnSkip},
+    {names::command::kStart, &UI_Controller::btnStart},
+    {names::command::kReplay, &UI_Controller::btnReplay},
+    {names::command::kNext, &UI_Controller::btnNext},
+    {names::command::kSkins, &UI_Controller::btnSkins},
+    {names::command::kCollect, &UI_Controller::btnCollections},
+    {names::command::kVibro, &UI_Controller::btnVibro},
+    {names::command::kSettings, &UI_Controller::btnSettings},
+    {names::command::kSocials, &UI_Controller::btnSocials},
+    {names::command::kCloseZonePopUp, &UI_Controller::btnCloseZonePopUp},
+    {names::command::kCloseReward, &UI_Controller::btnCloseReward},
+    {names::command::kSecondChance, &UI_Controller::btnSecondChance},
+    {names::command::kSkip, &UI_Controller::btnSkip},
 };
 
 constexpr float kPanelFade = 0.3f;       // panels, buttons, HUD parts
@@ -161,20 +162,20 @@ void UI_Controller::HideMainCanvasLater() {
 // ---- commands -----------------------------------------------------------------------------------
 
 void UI_Controller::BtnClick(const std::string& str) {
-    if (str == "start") {
+    if (str == names::command::kStart) {
         MainToGame();
-    } else if (str == "replay") {
+    } else if (str == names::command::kReplay) {
         Replay();
-    } else if (str == "next") {
+    } else if (str == names::command::kNext) {
         Next();
-    } else if (str == "vibro") {
+    } else if (str == names::command::kVibro) {
         SwitchVibro();
-    } else if (str == "closeReward") {
+    } else if (str == names::command::kCloseReward) {
         HideQuestReward();
-    } else if (str == "secondChance") {
+    } else if (str == names::command::kSecondChance) {
         // Nothing else: without a ready video nothing happens and the offer's timer runs on.
         if (Monetization_System* ms = Monetization_System::instance) ms->Show_RewardVideo();
-    } else if (str == "skip") {
+    } else if (str == names::command::kSkip) {
         HideSecondChance();
         ShowFail();
     }
@@ -454,7 +455,7 @@ void UI_Controller::ShowQuestReward() {
     eng::tween::DelayedCall(*this, 0.0f, [this] {
         PlayEffect(psAura, true);
         PlayEffect(psIdle, false);
-        PlayClip(animReward, "QuestRewardAnim");
+        PlayClip(animReward, names::ui::kQuestRewardClip);
     });
     eng::tween::DelayedCall(*this, 1.8f, [item] {
         if (!item) return;
@@ -464,7 +465,7 @@ void UI_Controller::ShowQuestReward() {
     eng::tween::DelayedCall(*this, 2.167f, [this] {
         PlayEffect(psAura, false);
         PlayEffect(psIdle, true);
-        PlayClip(animReward, "QuestRewardAnim2");
+        PlayClip(animReward, names::ui::kQuestRewardIdleClip);
     });
     eng::tween::DelayedCall(*this, 5.0f, [this] {
         if (eng::Transform* close = CloseButtonOf(btnCloseReward))
@@ -582,7 +583,7 @@ void UI_Controller::ShowTutor() {
     eng::PanelGroup* tutor = cgTutor.get();
     if (!tutor) return;
     eng::tween::Fade(*tutor, 1.0f, 0.5f).SetEase(Ease::OutCubic);
-    if (eng::GameObject* hand = tutor->gameObject().FindChild("hand")) {
+    if (eng::GameObject* hand = tutor->gameObject().FindChild(names::ui::kTutorHand)) {
         if (eng::RectTransform* r = hand->GetComponent<eng::RectTransform>())
             r->SetAnchoredPosition({r->anchoredPosition().x, -550.0f});
         TutorStroke(0.0f);
@@ -598,7 +599,7 @@ void UI_Controller::ShowTutor() {
 
 void UI_Controller::TutorStroke(float y) {
     eng::PanelGroup* tutor = cgTutor.get();
-    eng::GameObject* hand = tutor ? tutor->gameObject().FindChild("hand") : nullptr;
+    eng::GameObject* hand = tutor ? tutor->gameObject().FindChild(names::ui::kTutorHand) : nullptr;
     if (!hand) return;
     eng::TrailRenderer* trail = hand->GetComponentInChildren<eng::TrailRenderer>(true);
     if (trail) trail->SetTime(0.3f);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/scene/GameObject.h"
+#include "game/contract/SceneNames.h"
 #include "game/run/GameManager.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::optional<FigureSeen> LookAtFigure() {
     if (!gm || !gm->transFinish) return std::nullopt;
     eng::Transform* figure = gm->transFinish->Find("NewSkin");
     if (!figure) return std::nullopt;
-    eng::Transform* model = figure->Find(game::GameManager::kSkinModel);
+    eng::Transform* model = figure->Find(game::names::rig::kSkinModel);
     eng::GameObject* torso = figure->gameObject().FindDescendant("Body");
     eng::GameObject* hand = figure->gameObject().FindDescendant("L_Hand");
     if (!model || !torso || !hand) return std::nullopt;

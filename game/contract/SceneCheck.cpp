@@ -1,0 +1,239 @@
+#include "game/contract/SceneCheck.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/path/BezierPath.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/contract/SceneNames.h"
+#include "game/feedback/EffectManager.h"
+#include "game/feedback/Vibro_Controller.h"
+#include "game/hand/CurveSwitcher.h"
+#include "game/hand/Player.h"
+#include "game/progression/Color_Controller.h"
+#include "game/progression/QuestManager.h"
+#include "game/progression/SkinManager.h"
+#include "game/run/GameManager.h"
+#include "game/services/Analytics.h"
+#include "game/services/Monetization_System.h"
+#include "game/track/ItemContainer.h"
+#include "game/track/LevelManager.h"
+#include "game/track/Stand.h"
+#include "game/ui/UI_Controller.h"
+
+namespace game {
+
+SceneError::SceneError(std::string object_, std::string name_)
+    : std::runtime_error("scene check: \"" + object_ + "\" has no " + name_),
+      object(std::move(object_)),
+      name(std::move(name_)) {}
+
+namespace {
+
+std::string Quoted(const char* s) {
+    return std::string("\"") + s + "\"";
+}
+
+// A controller's authored field: the object is the controller's class.
+void Field(const char* controller, const char* field, bool present) {
+    if (!present) throw SceneError(controller, Quoted(field));
+}
+
+// A direct or deeper child by name (Transform::Find), as the controllers look it up.
+const eng::Transform& Child(const eng::GameObject& object, const char* name) {
+    const eng::Transform* t = object.transform().Find(name);
+    if (!t) throw SceneError(object.name(), "child " + Quoted(name));
+    return *t;
+}
+
+template <class T>
+void ComponentOn(const eng::GameObject& object, const char* what) {
+    if (!object.GetComponent<T>()) throw SceneError(object.name(), what);
+}
+
+const eng::GameObject& Template(const char* controller, const char* field,
+                                const eng::Handle<eng::GameObject>& h) {
+    Field(controller, field, static_cast<bool>(h));
+    return *h;
+}
+
+void CheckControllers(const SceneParts& parts) {
+    const char* scene = "the scene";
+    if (!LevelManager::instance) throw SceneError(scene, "LevelManager");
+    if (!GameManager::instance) throw SceneError(scene, "GameManager");
+    if (!QuestManager::instance) throw SceneError(scene, "QuestManager");
+    if (!SkinManager::instance) throw SceneError(scene, "SkinManager");
+    if (!Color_Controller::instance) throw SceneError(scene, "Color_Controller");
+    if (!Player::instance) throw SceneError(scene, "Player");
+    if (!EffectManager::instance) throw SceneError(scene, "EffectManager");
+    if (!Vibro_Controller::instance) throw SceneError(scene, "Vibro_Controller");
+    if (!Monetization_System::instance) throw SceneError(scene, "Monetization_System");
+    if (!Analytics::instance) throw SceneError(scene, "Analytics");
+    if (parts.screenController && !UI_Controller::instance) throw SceneError(scene, "UI_Controller");
+}
+
+// A stand template: the children the builder, the hand and the choosers look up.
+void CheckStand(const eng::GameObject& t) {
+    const Stand* stand = t.GetComponent<Stand>();
+    if (!stand) throw SceneError(t.name(), "Stand");
+    const eng::Transform& items = Child(t, names::stand::kItems);
+    Child(t, names::stand::kPointEnd);
+    Child(t, names::stand::kContent);
+    Child(t, names::stand::kTriggerEnd);
+    if (stand->standType == StandType::curve) {
+        const eng::Transform& curve = Child(t, names::stand::kCurve);
+        ComponentOn<eng::BezierPath>(curve.gameObject(), "BezierPath");
+    }
+    for (std::size_t i = 0; i < items.childCount(); ++i) {
+        const eng::GameObject& row = items.GetChild(i).gameObject();
+        const ItemContainer* c = row.GetComponent<ItemContainer>();
+        if (!c) throw SceneError(t.name() + "/" + row.name(), "ItemContainer");
+        if (!c->content) throw SceneError(t.name() + "/" + row.name(), Quoted("content"));
+        if (!c->transPrice) throw SceneError(t.name() + "/" + row.name(), Quoted("transPrice"));
+        const eng::GameObject& tag = c->transPrice->gameObject();
+        ComponentOn<eng::TextMesh>(Child(tag, names::priceTag::kText).gameObject(), "TextMesh");
+        ComponentOn<eng::SpriteRenderer>(Child(tag, names::priceTag::kSprite).gameObject(), "SpriteRenderer");
+    }
+}
+
+void CheckTrack() {
+    const LevelManager& lm = *LevelManager::instance;
+    Field("LevelManager", "levels", !lm.levels.empty());
+    CheckStand(Template("LevelManager", "prefStandFirst", lm.prefStandFirst));
+    const std::pair<const char*, const std::vector<eng::Handle<eng::GameObject>>*> lists[] = {
+        {"prefStandsLinear", &lm.prefStandsLinear},
+        {"prefStandsCurve", &lm.prefStandsCurve},
+        {"prefStandPyramid", &lm.prefStandPyramid},
+        {"prefStandsPerfect", &lm.prefStandsPerfect},
+    };
+    for (const auto& [field, list] : lists) {
+        Field("LevelManager", field, !list->empty());
+        for (const auto& t : *list) CheckStand(Template("LevelManager", field, t));
+    }
+
+    const GameManager& gm = *GameManager::instance;
+    Field("GameManager", "container", static_cast<bool>(gm.container));
+    Field("GameManager", "itemsDataBase", gm.itemsDataBase && !gm.itemsDataBase->items.empty());
+    Field("GameManager", "arrPriceColorRange", !gm.arrPriceColorRange.empty());
+    Template("GameManager", "goPrefRoom", gm.goPrefRoom);
+    for (const auto& [field, h] : {std::pair<const char*, const eng::Handle<eng::GameObject>*>{
+                                       "goPrefSwitcherLinear", &gm.goPrefSwitcherLinear},
+                                   {"goPrefSwitcherCurve", &gm.goPrefSwitcherCurve},
+                                   {"goPrefSwitcherPyramid", &gm.goPrefSwitcherPyramid}})
+        ComponentOn<CurveSwitcher>(Template("GameManager", field, *h), "CurveSwitcher");
+    const eng::GameObject& finish = Template("GameManager", "goPrefFinish", gm.goPrefFinish);
+    for (const char* name :
+         {names::finish::kTape, names::finish::kSkinPos, names::finish::kSkinPos2, names::finish::kIKTarget})
+        Child(finish, name);
+    const eng::Transform& banner = Child(finish, names::finish::kBanner);
+    ComponentOn<eng::TextMesh>(Child(banner.gameObject(), names::finish::kBannerText).gameObject(),
+                               "TextMesh");
+
+    Field("EffectManager", "matObstacle", static_cast<bool>(EffectManager::instance->matObstacle));
+
+    const Color_Controller& cc = *Color_Controller::instance;
+    Field("Color_Controller", "colors", !cc.colors.empty());
+    const std::pair<const char*, const eng::MaterialPtr*> materials[] = {
+        {"matCeiling", &cc.matCeiling},       {"matDesk", &cc.matDesk},
+        {"matDesk3", &cc.matDesk3},           {"matDoor1", &cc.matDoor1},
+        {"matDoor2", &cc.matDoor2},           {"matLight", &cc.matLight},
+        {"matMetal1", &cc.matMetal1},         {"matWall", &cc.matWall},
+        {"matGround", &cc.matGround},         {"matStandLines", &cc.matStandLines},
+        {"matStandCurve", &cc.matStandCurve},
+    };
+    for (const auto& [field, m] : materials) Field("Color_Controller", field, static_cast<bool>(*m));
+}
+
+void CheckHand(const SceneParts& parts) {
+    const Player& p = *Player::instance;
+    Field("Player", "targetHand", static_cast<bool>(p.targetHand));
+    Field("Player", "camRig", static_cast<bool>(p.camRig));
+    Field("Player", "collAssistHand", static_cast<bool>(p.collAssistHand));
+    Field("Player", "collAssistCamera", static_cast<bool>(p.collAssistCamera));
+    Field("Player", "bCurves", p.bCurves.size() == 3);
+    for (const auto& c : p.bCurves) Field("Player", "bCurves", static_cast<bool>(c));
+    Child(p.gameObject(), names::rig::kSkin);
+    Child(p.camRig->gameObject(), names::rig::kMainCamera);
+    Child(p.camRig->gameObject(), names::rig::kPostCamera);
+    Field("Player", "camMain", static_cast<bool>(p.camMain));
+    Field("Player", "camPost", static_cast<bool>(p.camPost));
+
+    const EffectManager& fx = *EffectManager::instance;
+    Field("EffectManager", "cameraMain", static_cast<bool>(fx.cameraMain));
+    Field("EffectManager", "psConfetti", static_cast<bool>(fx.psConfetti));
+
+    // Every skin is worn by the hand and stood up as the finish's figure by its model.
+    for (const auto& skin : SkinManager::instance->skins) {
+        const eng::GameObject& t = Template("SkinManager", "goPrefab", skin->goPrefab);
+        if (parts.progression) Child(t, names::rig::kSkinModel);
+    }
+}
+
+void CheckProgression() {
+    const QuestManager& qm = *QuestManager::instance;
+    Field("QuestManager", "quests", !qm.quests.empty());
+    Field("QuestManager", "itemsDataBase", static_cast<bool>(qm.itemsDataBase));
+    const SkinManager& sm = *SkinManager::instance;
+    Field("SkinManager", "skins", !sm.skins.empty());
+    for (const auto& skin : sm.skins) Template("SkinManager", "goPrefab", skin->goPrefab);
+}
+
+void CheckScreens() {
+    const UI_Controller& ui = *UI_Controller::instance;
+    const char* c = "UI_Controller";
+    Field(c, "imgFadeScreen", static_cast<bool>(ui.imgFadeScreen));
+    Field(c, "canvasMain", static_cast<bool>(ui.canvasMain));
+    Field(c, "canvasInGame", static_cast<bool>(ui.canvasInGame));
+    Field(c, "canvasPopUps", static_cast<bool>(ui.canvasPopUps));
+    const std::pair<const char*, const eng::Handle<eng::PanelGroup>*> groups[] = {
+        {"cgButtons", &ui.cgButtons},
+        {"cgFail", &ui.cgFail},
+        {"cgFinish", &ui.cgFinish},
+        {"cgProgress", &ui.cgProgress},
+        {"cgLife", &ui.cgLife},
+        {"cgMoney", &ui.cgMoney},
+        {"cgSecondChance", &ui.cgSecondChance},
+        {"cgQuestReward", &ui.cgQuestReward},
+    };
+    for (const auto& [field, g] : groups) Field(c, field, static_cast<bool>(*g));
+    const std::pair<const char*, const eng::Handle<eng::Button>*> buttons[] = {
+        {"btnStart", &ui.btnStart}, {"btnReplay", &ui.btnReplay},
+        {"btnNext", &ui.btnNext},   {"btnSecondChance", &ui.btnSecondChance},
+        {"btnSkip", &ui.btnSkip},   {"btnCloseReward", &ui.btnCloseReward},
+    };
+    for (const auto& [field, b] : buttons) Field(c, field, static_cast<bool>(*b));
+    const std::pair<const char*, const eng::Handle<eng::Text>*> labels[] = {
+        {"txtMoneyMax", &ui.txtMoneyMax},
+        {"txtMoneyCurrent", &ui.txtMoneyCurrent},
+        {"txtMoneyCurrent_Fail", &ui.txtMoneyCurrent_Fail},
+        {"txtMoneyMax_Fail", &ui.txtMoneyMax_Fail},
+        {"txtMoneyFinish", &ui.txtMoneyFinish},
+        {"txtFinishWord", &ui.txtFinishWord},
+        {"txtLevel", &ui.txtLevel},
+    };
+    for (const auto& [field, t] : labels) Field(c, field, static_cast<bool>(*t));
+    Field(c, "rectProgress", static_cast<bool>(ui.rectProgress));
+    Field(c, "imgTimer", static_cast<bool>(ui.imgTimer));
+    Field(c, "pivot3D", static_cast<bool>(ui.pivot3D));
+    // One image per life, for the most lives of any level.
+    int mostLives = LevelManager::instance->levelDefault.maxLife;
+    for (const Level& l : LevelManager::instance->levels) mostLives = std::max(mostLives, l.maxLife);
+    Field(c, "imgLivesArray", static_cast<int>(ui.imgLivesArray.size()) >= mostLives);
+    for (const auto& img : ui.imgLivesArray) Field(c, "imgLivesArray", static_cast<bool>(img));
+    if (ui.cgTutor) Child(ui.cgTutor->gameObject(), names::ui::kTutorHand);
+}
+
+}  // namespace
+
+void CheckScene(const SceneParts& parts) {
+    CheckControllers(parts);
+    if (parts.track) CheckTrack();
+    if (parts.hand) CheckHand(parts);
+    if (parts.progression) CheckProgression();
+    if (parts.screens && parts.screenController) CheckScreens();
+}
+
+}  // namespace game
