@@ -71,7 +71,7 @@ TEST_F(AppFaults, RefusedContentStopsWithItsMessageAndWritesNothing) {
 }
 
 TEST_F(AppFaults, EditedContentPlays) {
-    Edit("levels.json", "\"maxMoney\": 6600", "\"maxMoney\": 6100");
+    Edit("levels.json", "\"maxMoney\": 8500", "\"maxMoney\": 6100");
     app::Options o = Headless();
     o.events = (dir / "events.jsonl").string();
     EXPECT_EQ(app::Run(o), 0);

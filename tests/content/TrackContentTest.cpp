@@ -98,13 +98,13 @@ TEST_P(TrackContentViolationTest, StopsWithTheFileTheEntryAndTheRule) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, TrackContentViolationTest,
     ::testing::Values(
-        Violation{"levels.json", "\"level\": -1, \"maxMoney\": 260000", "\"level\": -1, \"maxMoney\": 7000", "default",
+        Violation{"levels.json", "\"level\": -1, \"maxMoney\": 461000", "\"level\": -1, \"maxMoney\": 7000", "default",
                   "above 7000"},
         Violation{"levels.json", "\"level\": -1", "\"level\": 0", "default", "must be -1"},
-        Violation{"levels.json", "\"maxLife\": 3", "\"maxLife\": 0", "levels[0]", "maxLife must be at least 1"},
+        Violation{"levels.json", "\"speedStep\": 0.04, \"maxLife\": 3", "\"speedStep\": 0.04, \"maxLife\": 0", "levels[0]", "maxLife must be at least 1"},
         Violation{"levels.json", "\"level\": 2,", "\"level\": 1,", "levels[1] (level 1)", "one record"},
         Violation{"levels.json", "\"curvePathChance\": 0.25", "\"curvePathChance\": 1.5", "levels[1]", "0..1"},
-        Violation{"levels.json", "\"maxMoney\": 6600", "\"maxMoney\": 6600, \"maxMony\": 1", "levels[0]",
+        Violation{"levels.json", "\"maxMoney\": 8500", "\"maxMoney\": 8500, \"maxMony\": 1", "levels[0]",
                   "unknown field \"maxMony\""},
         Violation{"levels.json", "\"minDifficulty\": 1, \"maxDifficulty\": 1", "\"minDifficulty\": 9, \"maxDifficulty\": 9",
                   "levels[0] (level 1)", "no straight stand"},
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "curve[2] (C_Wave).obstacles[0]", "curved stand carries no obstacles"},
         Violation{"stands.json", "{ \"item\": \"Lemon\", \"from\": 2.7, \"base\": 5, \"layers\": 3 }\n      ]",
                   "{ \"item\": \"Lemon\", \"from\": 2.7, \"base\": 5, \"layers\": 3 }\n      ], \"obstacles\": [ { \"at\": 1.4 } ]",
-                  "pyramid[1] (Y_Fruit).obstacles[0]", "pyramid stand carries no obstacles"},
+                  "pyramid[2] (Y_Fruit).obstacles[0]", "pyramid stand carries no obstacles"},
         Violation{"catalogue.json", "\"name\": \"Lemon\"", "\"name\": \"SodaCan\"", "items[1] (SodaCan)", "used once"},
         Violation{"catalogue.json", "\"push\": [60, 100] },\n    { \"name\": \"GreenApple\"",
                   "\"push\": [100, 60] },\n    { \"name\": \"GreenApple\"", "items[1] (Lemon)", "push"},
@@ -147,12 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Ranges, TrackContentViolationTest,
     ::testing::Values(
-        Violation{"levels.json", "\"maxMoney\": 6600", "\"maxMoney\": 1e400", "(file)", "number overflow"},
-        Violation{"levels.json", "\"maxMoney\": 6600", "\"maxMoney\": 4294973896", "levels[0]",
+        Violation{"levels.json", "\"maxMoney\": 8500", "\"maxMoney\": 1e400", "(file)", "number overflow"},
+        Violation{"levels.json", "\"maxMoney\": 8500", "\"maxMoney\": 4294973896", "levels[0]",
                   "\"maxMoney\" must be a whole number from -2147483648 to 2147483647"},
-        Violation{"levels.json", "\"maxMoney\": 6600", "\"maxMoney\": 200000000", "levels[0]",
+        Violation{"levels.json", "\"maxMoney\": 8500", "\"maxMoney\": 200000000", "levels[0]",
                   "maxMoney must lie in 1..100000000"},
-        Violation{"levels.json", "\"maxLife\": 3", "\"maxLife\": 1000000", "levels[0]", "maxLife must lie in 1..10"},
+        Violation{"levels.json", "\"speedStep\": 0.04, \"maxLife\": 3", "\"speedStep\": 0.04, \"maxLife\": 1000000", "levels[0]", "maxLife must lie in 1..10"},
         Violation{"levels.json", "\"startSpeed\": 1.0, \"maxSpeed\": 1.8", "\"startSpeed\": 1e39, \"maxSpeed\": 1e39",
                   "levels[0]", "\"startSpeed\" must be a number of a sane size"},
         Violation{"levels.json", "\"startSpeed\": 1.0, \"maxSpeed\": 1.8", "\"startSpeed\": 1.0, \"maxSpeed\": 1e30",
@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         Violation{"stands.json", "{ \"item\": \"SodaCan\", \"from\": 0.3, \"base\": 6, \"layers\": 3 }",
                   "{ \"item\": \"SodaCan\", \"from\": 0.3, \"base\": 3000, \"layers\": 3000 }",
                   "pyramid[0] (Y_Cans).stacks[0]", "a stack's base must lie in 1..20"},
-        Violation{"stands.json", "\"ID\": \"Y_Cans\", \"difficulty\": 2, \"weight\": 1.0, \"length\": 3.6",
-                  "\"ID\": \"Y_Cans\", \"difficulty\": 2, \"weight\": 1.0, \"length\": 1e30", "pyramid[0] (Y_Cans)",
+        Violation{"stands.json", "\"ID\": \"Y_Cans\", \"difficulty\": 3, \"weight\": 0.6, \"length\": 3.6",
+                  "\"ID\": \"Y_Cans\", \"difficulty\": 3, \"weight\": 0.6, \"length\": 1e30", "pyramid[0] (Y_Cans)",
                   "length must lie in 0.5..30"}));
 
 TEST(TrackContentTest, AnEmptyCatalogueIsRefusedByTheCatalogue) {
