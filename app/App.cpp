@@ -36,7 +36,7 @@ struct App::State {
     std::unique_ptr<Bot> bot;
     std::unique_ptr<RunRecorder> recorder;
     std::unique_ptr<eng::Scene> scene;
-    std::unique_ptr<content::GameSceneAssets> assets;
+    std::unique_ptr<content::GameScene> game;
     long long frameLimit = -1;       // frames to run, or -1 for no bound
     long long screenshotFrame = -1;  // the frame to save, or -1
 };
@@ -134,11 +134,11 @@ bool App::Start() {
         // Everything that watches the game subscribes before the scene's first frame.
         s.recorder = std::make_unique<RunRecorder>(s.events.get());
         s.recorder->WatchServices(*s.store, *s.analytics);
-        content::GameServices services;
-        services.analytics = s.analytics.get();
-        services.contentDir = contentDir;
+        content::GameSceneOptions game;
+        game.services.analytics = s.analytics.get();
+        game.services.contentDir = contentDir;
         try {
-            s.assets = content::BuildGameScene(*s.scene, services);
+            s.game = content::BuildGameScene(*s.scene, game);
         } catch (const std::exception& e) {  // the scene check: a name or reference missing
             std::cerr << "plinkora: " << e.what() << "\n";
             exitCode_ = 1;

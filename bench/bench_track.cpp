@@ -10,15 +10,15 @@
 #include <memory>
 
 #include "engine/physics/PhysicsWorld.h"
-#include "tests/support/LevelScene.h"
+#include "tests/support/TestGame.h"
 
 namespace {
 
 // A scene with the track content and the controllers, level `level` set up.
-struct Rig : testsupport::LevelScene {
-    explicit Rig(int level) : LevelScene(77) {
+struct Rig : testsupport::TestGame {
+    explicit Rig(int level) : TestGame(77) {
         store.SetInt("gameplay.level", level);
-        Build({});
+        Build(TrackWorld());
         scene->Frame();  // first frame: subscriptions, then the level set up under the menu
     }
     void Rebuild() {

@@ -8,6 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/contract/SceneCheck.h"
+#include "game/contract/SceneNames.h"
 #include "game/feedback/EffectManager.h"
 #include "game/feedback/Vibro_Controller.h"
 #include "game/hand/Player.h"
@@ -22,6 +23,7 @@
 #include "game/ui/UI_Controller.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -29,21 +31,46 @@ namespace content {
 
 namespace {
 
-// Makes a controller's object inactive, lets `author` fill its authored fields, then wakes it: its
-// creation step runs with everything the scene gives it already in place.
+// Makes a controller's object inactive with the controller on it, lets `author` fill its authored
+// fields; Wake then runs its creation step with everything the scene gives it already in place.
 template <class T, class Author>
-T& MakeController(eng::Scene& scene, const char* name, Author&& author) {
+T& MakeAsleep(eng::Scene& scene, const char* name, Author&& author) {
     eng::GameObject& go = scene.CreateObject(name);
     go.SetActive(false);
     T& c = go.AddComponent<T>();
     author(c);
-    go.SetActive(true);
+    return c;
+}
+
+void Wake(eng::Component& c) { c.gameObject().SetActive(true); }
+
+template <class T, class Author>
+T& MakeController(eng::Scene& scene, const char* name, Author&& author) {
+    T& c = MakeAsleep<T>(scene, name, std::forward<Author>(author));
+    Wake(c);
     return c;
 }
 
 template <class T>
 T& MakeController(eng::Scene& scene, const char* name) {
     return MakeController<T>(scene, name, [](T&) {});
+}
+
+// The one skin of a scene without the authored progression: the classic hand when the scene has the
+// hand rig, else an empty model.
+std::shared_ptr<game::Skin> BasicSkin(eng::Scene& scene, bool hand) {
+    auto skin = std::make_shared<game::Skin>();
+    skin->ID = "SkinBasic";
+    skin->levelToUnlock = 1;
+    if (hand) {
+        const SkinTemplate classic = BuildHandSkin(scene);
+        skin->goPrefab = classic.root;
+        skin->t_Normal = classic.textureNormal;
+        skin->t_Mad = classic.textureMad;
+    } else {
+        skin->goPrefab = &scene.CreateTemplate("HandBasic");
+    }
+    return skin;
 }
 
 }  // namespace
@@ -64,16 +91,25 @@ const ProgressionContent& LoadedProgressionContent(const std::string& dir) {
     return *slot;
 }
 
-std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameServices& services) {
-    auto assets = std::make_unique<GameSceneAssets>();
-    assets->track = LoadedTrackContent(services.contentDir);
-    assets->trackAssets = BuildTrackAssets(scene, assets->track);
-    const TrackAssets& ta = assets->trackAssets;
-    assets->progression = LoadedProgressionContent(services.contentDir);
-    assets->progressionAssets = BuildProgressionAssets(scene, assets->progression, ta);
-    const ProgressionAssets& pa = assets->progressionAssets;
-    AddTrackHazards(scene, ta);
-    eng::GameObject& rigTemplate = BuildHandRig(scene);
+std::unique_ptr<GameScene> BuildGameScene(eng::Scene& scene, const GameSceneOptions& options) {
+    auto game = std::make_unique<GameScene>();
+    game->options = options;
+    const bool hand = options.hand && !options.player;
+    const std::string& dir = options.services.contentDir;
+    if (options.track) {
+        game->track = LoadedTrackContent(dir);
+        game->trackAssets = BuildTrackAssets(scene, game->track);
+    }
+    const TrackAssets& ta = game->trackAssets;
+    if (options.progression) {
+        game->progression = LoadedProgressionContent(dir);
+        game->progressionAssets = BuildProgressionAssets(scene, game->progression, ta);
+    } else if (options.track) {
+        for (const ThemeDef& t : LoadedProgressionContent(dir).themes) game->progressionAssets.themes.push_back(MakeTheme(t));
+    }
+    const ProgressionAssets& pa = game->progressionAssets;
+    if (options.track && hand) AddTrackHazards(scene, ta);
+    eng::GameObject* rigTemplate = hand ? &BuildHandRig(scene) : nullptr;
 
     // The toon light: from high up, ahead and across the track.
     eng::GameObject& light = scene.CreateObject("Light");
@@ -81,43 +117,80 @@ std::unique_ptr<GameSceneAssets> BuildGameScene(eng::Scene& scene, const GameSer
     light.AddComponent<eng::Light>();
     scene.System<eng::RenderSystem>().SetAmbient({0.16f, 0.15f, 0.2f, 1.0f});
 
-    eng::GameObject& container = scene.CreateObject("Track");
+    GameControllers& c = game->controllers;
+    c.track = &scene.CreateObject("Track");
 
-    MakeController<game::LevelManager>(scene, "LevelManager",
-                                       [&](game::LevelManager& lm) { AuthorLevelTable(lm, assets->track, ta); });
-    MakeController<game::GameManager>(scene, "GameManager", [&](game::GameManager& gm) {
-        AuthorRunController(gm, assets->track, ta, container.transform());
+    c.lm = &MakeAsleep<game::LevelManager>(scene, "LevelManager", [&](game::LevelManager& lm) {
+        if (options.track) AuthorLevelTable(lm, game->track, ta);
     });
-    MakeController<game::QuestManager>(scene, "QuestManager",
-                                       [&](game::QuestManager& qm) { AuthorQuestManager(qm, pa, ta); });
-    MakeController<game::SkinManager>(scene, "SkinManager",
-                                      [&](game::SkinManager& sm) { AuthorSkinManager(sm, pa); });
-    MakeController<game::Color_Controller>(scene, "Color_Controller",
-                                           [&](game::Color_Controller& cc) { AuthorColorController(cc, pa, ta.materials); });
-    game::Player& player = *scene.Instantiate(rigTemplate).GetComponent<game::Player>();
-    MakeController<game::EffectManager>(scene, "EffectManager", [&](game::EffectManager& fx) {
-        AuthorEffects(fx, ta);
-        fx.cameraMain = player.camMain;
+    c.gm = &MakeAsleep<game::GameManager>(scene, "GameManager", [&](game::GameManager& gm) {
+        if (options.track)
+            AuthorRunController(gm, game->track, ta, c.track->transform());
+        else
+            gm.container = &c.track->transform();
+    });
+    c.qm = &MakeAsleep<game::QuestManager>(scene, "QuestManager", [&](game::QuestManager& qm) {
+        if (options.progression) AuthorQuestManager(qm, pa, ta);
+    });
+    c.sm = &MakeAsleep<game::SkinManager>(scene, "SkinManager", [&](game::SkinManager& sm) {
+        if (options.progression)
+            AuthorSkinManager(sm, pa);
+        else
+            sm.skins = {BasicSkin(scene, options.hand)};
+    });
+    c.cc = &MakeAsleep<game::Color_Controller>(scene, "Color_Controller", [&](game::Color_Controller& cc) {
+        if (options.track) AuthorColorController(cc, pa, ta.materials);
+    });
+    if (options.author) options.author(c);
+    for (eng::Component* asleep : std::initializer_list<eng::Component*>{c.lm, c.gm, c.qm, c.sm, c.cc}) Wake(*asleep);
+
+    if (options.player)
+        c.player = &options.player(scene);
+    else if (rigTemplate)
+        c.player = scene.Instantiate(*rigTemplate).GetComponent<game::Player>();
+    else
+        c.player = &scene.CreateObject("Player").AddComponent<game::Player>();
+    c.fx = &MakeController<game::EffectManager>(scene, "EffectManager", [&](game::EffectManager& fx) {
+        if (options.track) AuthorEffects(fx, ta);
+        if (!hand) return;
+        fx.cameraMain = c.player->camMain;
         auto& confetti = fx.gameObject().CreateChild("Confetti").AddComponent<eng::ParticleSystem>(
             eng::ParticleSettings::Confetti());
         confetti.settings().playOnAwake = false;
         fx.psConfetti = &confetti;
     });
-    MakeController<game::Vibro_Controller>(scene, "Vibro_Controller");
-    MakeController<game::Monetization_System>(scene, "Monetization_System");
-    MakeController<game::Analytics>(scene, "Analytics",
-                                    [&](game::Analytics& a) { a.service = services.analytics; });
-    MakeController<game::UI_Controller>(scene, "UI_Controller",
-                                        [&](game::UI_Controller& ui) {
-        GameUiOptions options;
-        for (const game::Level& l : assets->track.levels.levels) options.lifeImages = std::max(options.lifeImages, l.maxLife);
-        options.lifeImages = std::max(options.lifeImages, assets->track.levels.levelDefault.maxLife);
-        if (player.camMain) options.rewardPivotParent = &player.camMain->transform();
-        BuildGameUi(scene, ui, options);
+    c.vibro = &MakeController<game::Vibro_Controller>(scene, "Vibro_Controller");
+    c.ms = &MakeController<game::Monetization_System>(scene, "Monetization_System");
+    c.analytics = &MakeController<game::Analytics>(
+        scene, "Analytics", [&](game::Analytics& a) { a.service = options.services.analytics; });
+    if (options.screenController) AddScreenController(scene, *game);
+
+    game::SceneParts parts;
+    parts.track = options.track;
+    parts.hand = hand;
+    parts.progression = options.progression;
+    parts.screens = options.screens;
+    parts.screenController = options.screenController;
+    game::CheckScene(parts);
+    return game;
+}
+
+game::UI_Controller& AddScreenController(eng::Scene& scene, GameScene& game) {
+    GameControllers& c = game.controllers;
+    c.ui = &MakeController<game::UI_Controller>(scene, "UI_Controller", [&](game::UI_Controller& ui) {
+        if (!game.options.screens) return;
+        GameUiOptions ui_options;
+        for (const game::Level& l : c.lm->levels) ui_options.lifeImages = std::max(ui_options.lifeImages, l.maxLife);
+        ui_options.lifeImages = std::max(ui_options.lifeImages, c.lm->levelDefault.maxLife);
+        // The reward item shows before the main camera; a scene without the rig has a stand-in.
+        if (c.player && c.player->camMain)
+            ui_options.rewardPivotParent = &c.player->camMain->transform();
+        else
+            ui_options.rewardPivotParent = &scene.CreateObject(game::names::rig::kMainCamera).transform();
+        BuildGameUi(scene, ui, ui_options);
     });
     scene.CreateObject("ArrowKeys").AddComponent<game::ArrowKeys>();
-    game::CheckScene({});
-    return assets;
+    return *c.ui;
 }
 
 }  // namespace content

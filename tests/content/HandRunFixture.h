@@ -1,28 +1,32 @@
 #pragma once
 // A whole level with the real content: the track's templates with their hazards, the hand rig
-// wearing a real skin, every controller the run calls (in the start-up order), a light, on a fresh
-// memory store (tests/support/LevelScene.h). Headless unless a test puts a GL backend into the
-// render system before Build.
+// wearing the classic skin, every controller (in the start-up order), a light, on a fresh memory
+// store (tests/support/TestGame.h). Headless unless a test puts a GL backend into the render system
+// before Build.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/platform/Input.h"
 #include "game/track/DropItem.h"
-#include "tests/support/LevelScene.h"
+#include "engine/platform/InputSystem.h"
+#include "content/HandRigBuilder.h"
+#include "engine/render/RenderSystem.h"
+#include "tests/support/TestGame.h"
 
 namespace contenttest {
 
-class HandRunFixture : public ::testing::Test, protected testsupport::LevelScene {
+class HandRunFixture : public ::testing::Test, protected testsupport::TestGame {
 protected:
-    HandRunFixture() : LevelScene(7) { eng::Input::Reset(); }
+    HandRunFixture() : TestGame(7) { eng::Input::Reset(); }
     ~HandRunFixture() override { eng::Input::Reset(); }
 
     // Builds the scene; a test may give the render system a GL backend first.
     void Build() {
-        testsupport::LevelSceneParts parts;
-        parts.hand = true;
-        LevelScene::Build(parts);
+        scene->System<eng::InputSystem>();
+        content::GameSceneOptions options = TrackWorld();
+        options.hand = true;
+        TestGame::Build(options);
     }
 
     void Run(float seconds) {

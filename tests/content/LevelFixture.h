@@ -1,19 +1,19 @@
 #pragma once
-// The real track content in a headless scene with every controller the run calls, created in the
-// start-up order, on a fresh memory store (tests/support/LevelScene.h).
+// The real track content in a headless scene with every controller, created in the start-up order,
+// on a fresh memory store (tests/support/TestGame.h).
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "tests/support/LevelScene.h"
+#include "tests/support/TestGame.h"
 
 namespace contenttest {
 
-class LevelFixture : public ::testing::Test, protected testsupport::LevelScene {
+class LevelFixture : public ::testing::Test, protected testsupport::TestGame {
 protected:
-    LevelFixture() : LevelScene(2024) {}
+    LevelFixture() : TestGame(2024) {}
 
-    void SetUp() override { Build({}); }
+    void SetUp() override { Build(TrackWorld()); }
 
     std::vector<eng::GameObject*> Placed() const {
         std::vector<eng::GameObject*> out;

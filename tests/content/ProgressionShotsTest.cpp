@@ -14,19 +14,20 @@
 #include "content/GameScene.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputSystem.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/GlTestWindow.h"
-#include "tests/support/LevelScene.h"
+#include "tests/support/TestGame.h"
 #include "tests/support/ShotsDir.h"
 
 namespace {
 
 using content::LoadedProgressionContent;
 
-class ProgressionShots : public ::testing::Test, protected testsupport::LevelScene {
+class ProgressionShots : public ::testing::Test, protected testsupport::TestGame {
 protected:
-    ProgressionShots() : LevelScene(7) {}
+    ProgressionShots() : TestGame(7) {}
 
     void SetUp() override {
         // The window pauses leak checks while it lives; the progression assets are leak-checked
@@ -43,11 +44,10 @@ protected:
         ASSERT_TRUE(b->SetOffscreenTarget(w, h));
         backend = b.get();
         scene->System<eng::RenderSystem>().SetBackend(std::move(b));
-        testsupport::LevelSceneParts parts;
-        parts.progression = true;
-        parts.hand = true;
-        parts.authoredSkins = true;
-        Build(parts);
+        scene->System<eng::InputSystem>();
+        content::GameSceneOptions options;
+        options.screens = false;
+        Build(options);
 
         // A level with mixed stands; the launch's own set-up on the first frame.
         store.SetInt("gameplay.level", 6);
@@ -108,7 +108,7 @@ TEST_F(ProgressionShots, ThreeSkinsOnTheSameStretchOfTrack) {
     const std::vector<int> skins{0, 4, 8};
     for (const int skin : skins) {
         sm->Set_currentSkin(skin, false);
-        shots.push_back(Shot("skin" + std::to_string(skin) + "_" + progression.skins[static_cast<std::size_t>(skin)]->ID));
+        shots.push_back(Shot("skin" + std::to_string(skin) + "_" + game->progressionAssets.skins[static_cast<std::size_t>(skin)]->ID));
     }
     // The hand fills only part of the view: compare the pictures where they differ at all.
     for (std::size_t a = 0; a < shots.size(); ++a)

@@ -25,7 +25,7 @@ class SceneCheckTest : public ::testing::Test {
 protected:
     eng::MemoryPreferenceStore store;
     std::unique_ptr<eng::Scene> scene;
-    std::unique_ptr<content::GameSceneAssets> assets;
+    std::unique_ptr<content::GameScene> game;
 
     void SetUp() override { game::SavedState::Bind(&store); }
     void TearDown() override {
@@ -37,7 +37,7 @@ protected:
         eng::Time::Reset();
         scene = std::make_unique<eng::Scene>();
         scene->System<eng::InputSystem>();
-        assets = content::BuildGameScene(*scene, {});
+        game = content::BuildGameScene(*scene);
     }
     // Removes the direct child `name` of an object at once, as if it had never been authored.
     void RemoveChild(const eng::GameObject& parent, const char* name) {

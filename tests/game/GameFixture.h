@@ -1,7 +1,7 @@
 #pragma once
-// A small scene of the game's controllers for the run and track tests: a fresh memory store, a fixed
-// seed, every controller the run controller calls (created in the start-up order), and a few small
-// item and stand templates the tests shape as they need.
+// A small world of the game's controllers for the run and track tests: the game's own builder with no
+// authored content (tests/support/TestGame.h: a fresh memory store, a fixed seed, every controller
+// in the start-up order), and a few small item and stand templates the tests shape as they need.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,9 +14,9 @@
 #include "engine/path/BezierPath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/PreferenceStore.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Scene.h"
+#include "game/contract/SceneNames.h"
 #include "game/feedback/EffectManager.h"
 #include "game/feedback/Vibro_Controller.h"
 #include "game/hand/CurveSwitcher.h"
@@ -34,12 +34,14 @@
 #include "game/track/LevelManager.h"
 #include "game/track/Stand.h"
 #include "game/ui/UI_Controller.h"
+#include "tests/support/TestGame.h"
 
 namespace gametest {
 
 using eng::GameObject;
 using eng::Handle;
 using eng::Vec3;
+namespace names = game::names;
 
 // Adds a component to an inactive object so its authored fields can be set before it wakes.
 template <class T>
@@ -48,35 +50,13 @@ T& AddAsleep(GameObject& go) {
     return go.AddComponent<T>();
 }
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, protected testsupport::TestGame {
 protected:
-    eng::MemoryPreferenceStore store;
-    std::unique_ptr<eng::Scene> scene;
     std::shared_ptr<game::ItemsDB> db = std::make_shared<game::ItemsDB>();
 
-    game::LevelManager* lm = nullptr;
-    game::GameManager* gm = nullptr;
-    game::QuestManager* qm = nullptr;
-    game::SkinManager* sm = nullptr;
-    game::Color_Controller* cc = nullptr;
-    game::Player* player = nullptr;
-    game::EffectManager* fx = nullptr;
-    game::Vibro_Controller* vibro = nullptr;
-    game::Monetization_System* ms = nullptr;
-    game::Analytics* analytics = nullptr;
-    game::UI_Controller* ui = nullptr;
-    GameObject* container = nullptr;
-
-    void SetUp() override {
-        game::SavedState::Bind(&store);
-        eng::Time::Reset();
-        eng::Random::Global().Seed(12345);
-        scene = std::make_unique<eng::Scene>();
-    }
-    void TearDown() override {
-        scene.reset();
-        game::SavedState::Bind(nullptr);
-    }
+    GameFixture() : TestGame(12345) {}
+    void SetUp() override {}
+    void TearDown() override { scene.reset(); }
 
     // An item template: a DropItem on the root, `children` empty children (2 makes the second a
     // quest marker).
@@ -93,7 +73,7 @@ protected:
         auto& box = t.AddComponent<eng::BoxCollider>(Vec3(0.4f, 0.39f, depth));
         box.SetCenter({0.0f, 0.2f, 0.0f});
         box.SetTrigger(true);
-        t.SetTag("Item");
+        t.SetTag(names::tag::kItem);
         for (int i = 0; i < children; ++i) t.CreateChild(i == 1 ? "marker" : "body");
         return t;
     }
@@ -105,10 +85,10 @@ protected:
         auto& c = row.AddComponent<game::ItemContainer>();
         c.sizeGizmo = length;
         c.offset = offset;
-        c.content = &row.CreateChild("content").transform();
+        c.content = &row.CreateChild(names::stand::kContent).transform();
         GameObject& tag = row.CreateChild("price");
-        tag.CreateChild("text");
-        tag.CreateChild("sprite");
+        tag.CreateChild(names::priceTag::kText);
+        tag.CreateChild(names::priceTag::kSprite);
         tag.SetActive(false);
         c.transPrice = &tag.transform();
         return c;
@@ -123,16 +103,16 @@ protected:
         s.standType = type;
         s.difficulty = difficulty;
         s.weight = weight;
-        GameObject& items = t.CreateChild("items");
+        GameObject& items = t.CreateChild(names::stand::kItems);
         for (int r = 0; r < rows; ++r) MakeContainer(items, 0.2f + static_cast<float>(r) * 1.2f, 1.0f);
-        t.CreateChild("pointEnd").transform().SetLocalPosition({0.0f, 0.0f, length});
-        t.CreateChild("content");
+        t.CreateChild(names::stand::kPointEnd).transform().SetLocalPosition({0.0f, 0.0f, length});
+        t.CreateChild(names::stand::kContent);
         GameObject& zone = t.CreateChild("zone");
-        zone.SetTag("Zone");
-        GameObject& end = t.CreateChild("TriggerEnd");
-        end.SetTag("Respawn");
+        zone.SetTag(names::tag::kZone);
+        GameObject& end = t.CreateChild(names::stand::kTriggerEnd);
+        end.SetTag(names::tag::kRespawn);
         if (type == game::StandType::curve) {
-            GameObject& curve = t.CreateChild("curve");
+            GameObject& curve = t.CreateChild(names::stand::kCurve);
             eng::BezierCurve path({eng::BezierAnchor({0.0f, 0.7f, 0.0f}), eng::BezierAnchor({0.0f, 1.1f, length})});
             curve.AddComponent<eng::BezierPath>(path);
         }
@@ -145,61 +125,36 @@ protected:
         return t;
     }
 
-    // Creates every controller in the start-up order; `author` sets the level table and the run
-    // controller's templates before they wake. Nothing is set up until InitGame.
+    // Builds the small world; `author` sets the level table and the run controller's templates
+    // before the first controllers wake (lm, gm, qm and sm are set by then). Nothing is set up until
+    // InitGame; the screen controller comes with AddScreens.
     template <class Author>
-    void Boot(Author&& author) {
-        GameObject& lmObj = scene->CreateObject("LevelManager");
-        lm = &AddAsleep<game::LevelManager>(lmObj);
-        GameObject& gmObj = scene->CreateObject("GameManager");
-        gm = &AddAsleep<game::GameManager>(gmObj);
-        container = &scene->CreateObject("Track");
-        gm->container = &container->transform();
-        gm->itemsDataBase = db;
-        gm->goPrefRoom = &scene->CreateTemplate("Room");
-        gm->goPrefFinish = &MakeFinish();
-        gm->goPrefSwitcherLinear = &MakeSwitcher("SwitcherLinear", game::StandType::linear);
-        gm->goPrefSwitcherCurve = &MakeSwitcher("SwitcherCurve", game::StandType::curve);
-        gm->goPrefSwitcherPyramid = &MakeSwitcher("SwitcherPyramid", game::StandType::pyramid);
-        gm->arrPriceColorRange = {{"low", eng::Rgba::Red(), eng::Rgba::White(), 0, 100},
-                                  {"high", eng::Rgba(0, 1, 0), eng::Rgba::Black(), 100, 100000}};
-        lm->levelDefault.level = -1;
-        lm->levelDefault.maxMoney = 9000;
-        GameObject& qmObj = scene->CreateObject("QuestManager");
-        qm = &AddAsleep<game::QuestManager>(qmObj);
-        qm->itemsDataBase = db;
-        GameObject& smObj = scene->CreateObject("SkinManager");
-        sm = &AddAsleep<game::SkinManager>(smObj);
-        auto skin = std::make_shared<game::Skin>();
-        skin->ID = "SkinBasic";
-        skin->levelToUnlock = 1;
-        skin->goPrefab = &scene->CreateTemplate("HandBasic");
-        sm->skins.push_back(skin);
-        author();
-        lmObj.SetActive(true);
-        gmObj.SetActive(true);
-        qmObj.SetActive(true);
-        smObj.SetActive(true);
-        cc = &scene->CreateObject("Color_Controller").AddComponent<game::Color_Controller>();
-        GameObject& hand = scene->CreateObject("Player");
-        player = &hand.AddComponent<game::Player>();
-        fx = &scene->CreateObject("EffectManager").AddComponent<game::EffectManager>();
-        vibro = &scene->CreateObject("Vibro_Controller").AddComponent<game::Vibro_Controller>();
-        ms = &scene->CreateObject("Monetization_System").AddComponent<game::Monetization_System>();
-        analytics = &scene->CreateObject("Analytics").AddComponent<game::Analytics>();
+    void Boot(Author&& author, content::GameSceneOptions options = SmallWorld()) {
+        options.author = [&](const content::GameControllers&) {
+            gm->itemsDataBase = db;
+            gm->goPrefRoom = &scene->CreateTemplate("Room");
+            gm->goPrefFinish = &MakeFinish();
+            gm->goPrefSwitcherLinear = &MakeSwitcher("SwitcherLinear", game::StandType::linear);
+            gm->goPrefSwitcherCurve = &MakeSwitcher("SwitcherCurve", game::StandType::curve);
+            gm->goPrefSwitcherPyramid = &MakeSwitcher("SwitcherPyramid", game::StandType::pyramid);
+            gm->arrPriceColorRange = {{"low", eng::Rgba::Red(), eng::Rgba::White(), 0, 100},
+                                      {"high", eng::Rgba(0, 1, 0), eng::Rgba::Black(), 100, 100000}};
+            lm->levelDefault.level = -1;
+            lm->levelDefault.maxMoney = 9000;
+            qm->itemsDataBase = db;
+            author();
+        };
+        Build(options);
     }
-
-    // The screen controller last: its first frame calls InitGame, as at launch.
-    void AddScreens() { ui = &scene->CreateObject("UI_Controller").AddComponent<game::UI_Controller>(); }
 
     GameObject& MakeFinish() {
         GameObject& t = scene->CreateTemplate("Finish");
-        t.CreateChild("lenta").SetActive(false);
-        t.CreateChild("skinPos").transform().SetLocalPosition({0.5f, 0.0f, 1.0f});
-        t.CreateChild("skinPos2").transform().SetLocalPosition({-0.5f, 0.0f, 1.0f});
-        t.CreateChild("IKTarget");
-        t.CreateChild("banner2").CreateChild("txtLevel").AddComponent<eng::TextMesh>();
-        t.CreateChild("finishLine").SetTag("Finish");
+        t.CreateChild(names::finish::kTape).SetActive(false);
+        t.CreateChild(names::finish::kSkinPos).transform().SetLocalPosition({0.5f, 0.0f, 1.0f});
+        t.CreateChild(names::finish::kSkinPos2).transform().SetLocalPosition({-0.5f, 0.0f, 1.0f});
+        t.CreateChild(names::finish::kIKTarget);
+        t.CreateChild(names::finish::kBanner).CreateChild(names::finish::kBannerText).AddComponent<eng::TextMesh>();
+        t.CreateChild("finishLine").SetTag(names::tag::kFinish);
         return t;
     }
 

@@ -38,32 +38,33 @@ protected:
     std::shared_ptr<eng::Texture> normal = eng::Texture::Solid(eng::Rgba::White());
     std::shared_ptr<eng::Texture> mad = eng::Texture::Solid(eng::Rgba::Red());
 
-    // Boots the game (level 1 of a small table) and puts the working rig in. Nothing is set up yet.
+    // Boots the game (level 1 of a small table) with the working rig as the player. Nothing is set
+    // up yet.
     void BootWithRig() {
-        Boot([&] {
-            db->itemsNormal = {&MakeItem("Jar", 30)};
-            game::Level l;
-            l.level = 1;
-            l.maxMoney = 1000;
-            l.maxLife = 3;
-            l.startSpeed = 1.2f;
-            l.maxSpeed = 2.0f;
-            l.speedStep = 0.05f;
-            l.curvePathChance = 0.0f;  // straight stands only
-            l.perfectChance = 0.0f;
-            lm->levels.push_back(l);
-            lm->prefStandFirst = &MakeStand("First", game::StandType::linear, 1, 3.0f);
-            lm->prefStandsLinear = {&MakeStand("L1", game::StandType::linear, 1, 4.0f)};
-            // The stored skin is a working one: the set-up dresses the hand in a copy of it.
-            skinTemplate = &MakeSkinTemplate();
-            sm->skins.front()->goPrefab = skinTemplate;
-            sm->skins.front()->t_Normal = normal;
-            sm->skins.front()->t_Mad = mad;
-        });
-        // The bare rig of the fixture goes; the working one takes Player::instance before any
-        // first frame, so the run controller subscribes to it.
-        scene->DestroyImmediate(player->gameObject());
-        player = &BuildRig();
+        content::GameSceneOptions options = SmallWorld();
+        options.player = [this](eng::Scene&) -> game::Player& { return BuildRig(); };
+        Boot(
+            [&] {
+                db->itemsNormal = {&MakeItem("Jar", 30)};
+                game::Level l;
+                l.level = 1;
+                l.maxMoney = 1000;
+                l.maxLife = 3;
+                l.startSpeed = 1.2f;
+                l.maxSpeed = 2.0f;
+                l.speedStep = 0.05f;
+                l.curvePathChance = 0.0f;  // straight stands only
+                l.perfectChance = 0.0f;
+                lm->levels.push_back(l);
+                lm->prefStandFirst = &MakeStand("First", game::StandType::linear, 1, 3.0f);
+                lm->prefStandsLinear = {&MakeStand("L1", game::StandType::linear, 1, 4.0f)};
+                // The stored skin is a working one: the set-up dresses the hand in a copy of it.
+                skinTemplate = &MakeSkinTemplate();
+                sm->skins.front()->goPrefab = skinTemplate;
+                sm->skins.front()->t_Normal = normal;
+                sm->skins.front()->t_Mad = mad;
+            },
+            options);
         ReSkinWithFixtureSkin();
     }
 
@@ -71,8 +72,8 @@ protected:
         GameObject& root = scene->CreateObject("HandRig");
         root.SetActive(false);
         auto& p = root.AddComponent<game::Player>();
-        GameObject& target = root.CreateChild("Player");
-        target.SetTag("Player");
+        GameObject& target = root.CreateChild(names::rig::kHandTarget);
+        target.SetTag(names::tag::kPlayer);
         target.transform().SetLocalPosition({ProfileX(0.84f), 0.84f, 0.0f});
         target.AddComponent<eng::RigidBody>().SetKinematic(true);
         target.AddComponent<eng::SphereCollider>(0.1f).SetTrigger(true);
@@ -81,7 +82,7 @@ protected:
         p.collAssistHand = handRelay;
         GameObject& cr = root.CreateChild("CameraRig");
         p.camRig = &cr.transform();
-        for (const char* n : {"MainCamera", "CameraPostProc"}) {
+        for (const char* n : {names::rig::kMainCamera, names::rig::kPostCamera}) {
             GameObject& c = cr.CreateChild(n);
             c.transform().SetLocalPosition({0.3f, 1.6f, -3.4f});
             c.AddComponent<eng::Camera>();
@@ -97,7 +98,7 @@ protected:
                                    eng::BezierAnchor({ProfileX(0.27f), 0.27f, 0.0f})});
             p.bCurves.push_back(&curves.CreateChild("curve").AddComponent<eng::BezierPath>(path));
         }
-        GameObject& skin = root.CreateChild("Skin");
+        GameObject& skin = root.CreateChild(names::rig::kSkin);
         skin.AddComponent<eng::ArmIK>();
         rig = &root;
         hand = &target.transform();
@@ -109,7 +110,7 @@ protected:
     // The hand's animation controller in small: its states, triggers and "Blend".
     static std::shared_ptr<const eng::AnimatorController> Controller() {
         auto c = std::make_shared<eng::AnimatorController>();
-        c->AddFloat("Blend");
+        c->AddFloat(names::anim::kBlend);
         for (const char* t : {"walk", "fail", "finish"}) c->AddTrigger(t);
         for (const char* s : {"Idle", "Walk", "Fail", "Finish"})
             c->AddState(s, eng::ClipBuilder(s, 1.0f, true).Rotate("Arm", 0.0f, {0, 0, 0}).Build());

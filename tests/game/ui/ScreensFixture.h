@@ -1,25 +1,23 @@
 #pragma once
-// The real track and progression content and every controller of the game in a headless scene
-// (created in the start-up order, on a fresh memory store: tests/support/LevelScene.h), with the
-// game's screens built on the screen controller before it wakes, on a 540x960 screen. The first frame has run: level 1 is set up under
-// the menu. Input goes through the pointer and keys the interface reads.
+// The real track and progression content and every controller of the game with its screens in a
+// headless scene, without the hand rig (tests/support/TestGame.h), on a 540x960 screen. The first
+// frame has run: level 1 is set up under the menu. Input goes through the pointer and keys the
+// interface reads.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "content/GameUiBuilder.h"
 #include "engine/platform/Input.h"
-#include "tests/support/LevelScene.h"
+#include "tests/support/TestGame.h"
 
 namespace uitest {
 
-class ScreensFixture : public ::testing::Test, protected testsupport::LevelScene {
+class ScreensFixture : public ::testing::Test, protected testsupport::TestGame {
 protected:
-    eng::Transform* camera = nullptr;  // stands in for the main camera: the reward item shows before it
     std::vector<std::string> screens;  // OnScreenChange, in order
 
-    ScreensFixture() : LevelScene(2024) {
+    ScreensFixture() : TestGame(2024) {
         eng::Input::Reset();
         eng::Screen::SetSize(540, 960);
     }
@@ -31,15 +29,9 @@ protected:
     virtual void BeforeLaunch() {}
 
     void SetUp() override {
-        testsupport::LevelSceneParts parts;
-        parts.progression = true;
-        parts.screens = [this](game::UI_Controller& controller) {
-            camera = &scene->CreateObject("MainCamera").transform();
-            content::GameUiOptions options;
-            options.rewardPivotParent = camera;
-            content::BuildGameUi(*scene, controller, options);
-        };
-        Build(parts);
+        content::GameSceneOptions options;
+        options.hand = false;
+        Build(options);
         // The event lives inside the controller, which goes with the scene before this fixture.
         ui->OnScreenChange.Subscribe([this](const std::string& s) { screens.push_back(s); });
 

@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(b->SetOffscreenTarget(kW, kH));
         backend = b.get();
         scene->System<eng::RenderSystem>().SetBackend(std::move(b));
-        assets = content::BuildGameScene(*scene, {});
+        game = content::BuildGameScene(*scene);
         ui = game::UI_Controller::instance;
         ASSERT_NE(ui, nullptr);
         if (!ui->canvasMain) {
@@ -77,7 +77,7 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        assets.reset();
+        game.reset();
         game::SavedState::Bind(nullptr);
         eng::Input::Reset();
     }
@@ -128,7 +128,7 @@ protected:
     static inline testsupport::GlTestWindow window;
     eng::MemoryPreferenceStore store;
     std::unique_ptr<eng::Scene> scene;
-    std::unique_ptr<content::GameSceneAssets> assets;
+    std::unique_ptr<content::GameScene> game;
     eng::GlBackend* backend = nullptr;
     game::UI_Controller* ui = nullptr;
     game::GameManager* gm = nullptr;
