@@ -127,6 +127,8 @@ bool App::Start() {
             return false;
         }
     }
+    // Headless, nothing shows the scene: work that only shows is skipped (eng::Scene::presented).
+    s.scene->SetPresented(s.display != nullptr);
 
     if (options_.demo) {
         BuildDemoScene(*s.scene);

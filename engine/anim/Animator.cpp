@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace eng {
 
@@ -321,7 +322,8 @@ void Animator::Advance(float deltaSeconds) {
         if (fired) break;
     }
 
-    WritePose();
+    // A pose only shows (see Scene.h); float properties may drive anything and are always written.
+    if (scene().presented() || bindings_.hasFloatTracks()) WritePose();
     // Last: a listener may destroy this animator.
     if (hasEnded) OnStateEnd.Raise(ended);
 }

@@ -9,6 +9,7 @@
 //      and consumes the triggers among its conditions;
 //   3. the blended pose of every playing state is written to the bound objects (ClipBindings.h:
 //      channels animated by some clip of the controller are written every frame, the rest never);
+//      in a scene nothing presents (Scene.h) an animator that animates transforms only skips this;
 //   4. OnStateEnd is raised when the current state does not loop and its normalized time reached 1
 //      during this frame.
 //

@@ -188,6 +188,7 @@ std::size_t ArmIKSystem::solverCount() const {
 }
 
 void ArmIKSystem::Step() {
+    if (!scene_->presented()) return;  // the solved pose only shows (see Scene.h)
     for (std::size_t i = 0; i < solvers_.size(); ++i)
         if (ArmIK* s = solvers_[i].get()) s->Solve();
     solvers_.erase(std::remove_if(solvers_.begin(), solvers_.end(), [](const Handle<ArmIK>& h) { return !h; }),

@@ -19,6 +19,8 @@
 //     weight * rotationWeight.
 // With every weight of an arm at 0 (or the overall weight at 0) its bones keep the animated pose.
 //
+// In a scene nothing presents (Scene.h), no arm is solved: the solved pose only shows.
+//
 // Order in the frame: the solver runs in ArmIKSystem, stepped at the end of the Tweens stage
 // (order kOrder, after tweens and delayed calls of lower order), so it sees this frame's animated
 // pose (Animator and ClipPlayer write in Update) and this frame's tweened targets and weights, and
@@ -103,7 +105,7 @@ class ArmIKSystem : public SceneSystem {
 public:
     static constexpr int kOrder = 1000;
 
-    explicit ArmIKSystem(Scene&) {}
+    explicit ArmIKSystem(Scene& scene) : scene_(&scene) {}
     FrameStage stage() const override { return FrameStage::Tweens; }
     int order() const override { return kOrder; }
     void Step() override;
@@ -113,6 +115,7 @@ public:
     std::size_t solverCount() const;
 
 private:
+    Scene* scene_;
     std::vector<Handle<ArmIK>> solvers_;
 };
 

@@ -41,6 +41,8 @@ public:
     const AnimationClip& clip(std::size_t i) const { return *clips_[i].clip; }
 
     bool bound() const { return bound_; }
+    // Some clip animates a float property (whose setter may drive anything, not only looks).
+    bool hasFloatTracks() const { return !floats_.empty(); }
     // Marks the bindings stale: the owner binds again before the next write.
     void Invalidate() { bound_ = false; }
     void Bind(GameObject& root);

@@ -19,6 +19,11 @@
 // its components never awake; Instantiate copies it into the live scene (the copy's root is named
 // "<name>(Clone)", handles inside the copied subtree point to the copies) and wakes the copy.
 //
+// Presented: whether anything shows the scene to a player (a window, a screenshot). A headless run
+// turns it off before the first frame; work whose only effect is what a player sees (the poses an
+// animator writes, the arm IK) is then skipped. Nothing the game decides may read that work's
+// results: no collider, trigger, visibility watch or game rule hangs on an animated or IK-posed bone.
+//
 // Only one scene exists at a time (Scene::Current()). Destroying the scene destroys every object,
 // so controllers that keep a static instance clear it in OnDestroy.
 #include <array>
@@ -61,6 +66,10 @@ public:
     // Runs one frame (see the top of this file).
     void Frame();
     long long frameCount() const { return frames_; }
+
+    // See the top of this file. On by default (tests look at poses); set before the first frame.
+    bool presented() const { return presented_; }
+    void SetPresented(bool presented) { presented_ = presented; }
 
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     // A root of a template tree (see the top of this file).
@@ -152,6 +161,7 @@ private:
     std::array<std::vector<SceneSystem*>, static_cast<std::size_t>(FrameStage::Count)> stages_;
     std::size_t liveObjects_ = 0;
     long long frames_ = 0;
+    bool presented_ = true;
     bool updating_ = false;
     bool tearingDown_ = false;
 };

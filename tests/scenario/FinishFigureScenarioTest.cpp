@@ -45,6 +45,7 @@ TEST_F(Scenario, TheNextSkinsFigureStandsOnThePodiumFacingThePlayer) {
         int level;
         bool holdsBanner;  // the next skin unlocks levels later; else this finish unlocks it
     };
+    presented = true;  // the figure's pose is worked out only for a scene that someone sees
     // The second skin unlocks at level 3: finishing level 1 shows it with the banner, level 2 alone.
     for (const Case c : {Case{1, true}, Case{2, false}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));

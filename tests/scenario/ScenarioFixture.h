@@ -17,6 +17,7 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/scene/Scene.h"
 
 namespace scenario {
 
@@ -32,6 +33,8 @@ struct RunResult {
 class Scenario : public ::testing::Test {
 protected:
     fs::path dir;
+    // Runs headless yet with the scene presented, as in a window: poses and IK are worked out.
+    bool presented = false;
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -63,6 +66,7 @@ protected:
         RunResult r;
         app::App a(o);
         if (a.Start()) {
+            if (presented) eng::Scene::Current()->SetPresented(true);
             while (a.Frame())
                 if (betweenFrames) betweenFrames();
             r.exitCode = a.Finish();

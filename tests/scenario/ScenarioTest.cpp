@@ -47,6 +47,21 @@ TEST_F(Scenario, AFailEasesTheNextAttempt) {
     EXPECT_EQ(Stored("gameplay.level"), 12);
 }
 
+// Headless runs skip what only shows (animated poses, arm IK): nothing the game decides may hang on
+// it, so the same run worked out as a window would gives the same log, line for line.
+TEST_F(Scenario, SkippingWhatOnlyShowsLeavesTheRunUnchanged) {
+    app::Options o;
+    o.bot = 0.8f;
+    o.levels = 3;
+    o.seed = 11;
+    const RunResult headless = Play(o, {}, "headless.jsonl");
+    fs::remove_all(dir / "data");
+    presented = true;
+    const RunResult shown = Play(o, {}, "shown.jsonl");
+    ASSERT_GE(Count(headless, R"("event":"finish")") + Count(headless, R"("event":"fail")"), 3) << headless.text;
+    EXPECT_EQ(headless.text, shown.text);
+}
+
 TEST_F(Scenario, ALevelWonByTheBotAdvancesTheStoredLevel) {
     app::Options o;
     o.bot = 1.0f;

@@ -299,6 +299,32 @@ TEST_F(AnimatorTest, FloatTracksBlendThroughTheirSetters) {
     EXPECT_FLOAT_EQ(glow.intensity, 1.0f);
 }
 
+// Nothing shows the scene (a headless run): the machine runs as ever (states, ends), poses are not
+// written; float properties, which may drive anything, still are.
+TEST_F(AnimatorTest, AnUnpresentedSceneKeepsStatesButWritesNoPose) {
+    scene.SetPresented(false);
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Slump", RampArmX("slump", false));
+    c->AddState("Rest", HoldArmX("rest", 5.0f));
+    c->AddTransition("Slump", "Rest").ExitTime(1.0f).Duration(0.0f);
+    Animator& anim = AddAnimator(c);
+    std::vector<std::string> ended;
+    anim.OnStateEnd.Subscribe([&ended](const std::string& s) { ended.push_back(s); });
+    Frames(62);
+    EXPECT_TRUE(anim.IsInState("Rest"));
+    EXPECT_EQ(ended, std::vector<std::string>{"Slump"});
+    EXPECT_FLOAT_EQ(ArmX(), 0.0f);
+
+    auto setter = [](GameObject& g, float v) { g.GetComponent<Glow>()->intensity = v; };
+    auto lit = std::make_shared<AnimatorController>();
+    lit->AddState("Lit", ClipBuilder("lit", 1.0f, true).Float("Bulb", "glow", setter, 0.2f, 1.0f, 1.0f).Build());
+    GameObject& lamp = scene.CreateObject("Lamp");
+    Glow& glow = lamp.CreateChild("Bulb").AddComponent<Glow>();
+    lamp.AddComponent<Animator>(lit);
+    Frames(1);
+    EXPECT_FLOAT_EQ(glow.intensity, 1.0f);
+}
+
 TEST_F(AnimatorTest, InstantiatedCopiesAnimateTheirOwnObjects) {
     GameObject& prefab = scene.CreateTemplate("Skin");
     GameObject& pArm = prefab.CreateChild("Arm");

@@ -112,6 +112,15 @@ TEST_F(ArmIKTest, WristsReachReachableTargetsExactly) {
     }
 }
 
+TEST_F(ArmIKTest, NoArmIsSolvedInASceneNothingPresents) {
+    scene.SetPresented(false);
+    ik->rightArm.effector.positionWeight = 1.0f;
+    targetR->SetPosition(Vec3(1.2f, 0.5f, 0.3f));
+    scene.Frame();
+    ExpectVecNear(right.W(), restWristR);
+    ExpectRestPose();
+}
+
 TEST_F(ArmIKTest, UnreachableTargetStretchesTheArmTowardsIt) {
     ik->rightArm.effector.positionWeight = 1.0f;
     const Vec3 t(3, 2, 1);
