@@ -495,13 +495,10 @@ void UI_Controller::HideQuestReward() {
 // ---- in-run display -----------------------------------------------------------------------------
 
 void UI_Controller::UpdateProgress(float _percent) {
-    progressShown = _percent;
-    progressFilled = false;
     if (eng::RectTransform* r = rectProgress.get()) r->SetSizeDelta({_percent * kProgressWidth, kProgressHeight});
 }
 
 void UI_Controller::FillProgress() {
-    progressFilled = true;
     if (eng::RectTransform* r = rectProgress.get()) r->SetSizeDelta({kProgressFinishWidth, kProgressHeight});
 }
 
@@ -509,7 +506,6 @@ void UI_Controller::ShowProgress() { Fade(cgProgress, 1.0f, kPanelFade); }
 void UI_Controller::HideProgress() { Fade(cgProgress, 0.0f, kPanelFade); }
 
 void UI_Controller::UpdateMoney(int _money) {
-    moneyShown = _money;
     const int budget = GameManager::instance ? GameManager::instance->moneyMax : 0;
     Write(txtMoneyMax, "/" + std::to_string(budget));
     Write(txtMoneyCurrent, std::to_string(_money));
@@ -520,13 +516,10 @@ void UI_Controller::ShowMoney() { Fade(cgMoney, 1.0f, kPanelFade); }
 void UI_Controller::HideMoney() { Fade(cgMoney, 0.0f, kPanelFade); }
 
 void UI_Controller::UpdateLevel(int _level) {
-    levelShown = _level;
     Write(txtLevel, "LEVEL " + std::to_string(_level));
 }
 
 void UI_Controller::UpdateLifePP(int _life, int _lifeMax) {
-    lifePopUpLife = _life;
-    lifePopUpLifeMax = _lifeMax;
     const int images = std::min(_lifeMax, static_cast<int>(imgLivesArray.size()));
     if (_life <= 0 || _life > _lifeMax) {
         HideLifePopUp();  // no life to send off: the pop-up is not left showing
@@ -553,8 +546,9 @@ void UI_Controller::UpdateLifePP(int _life, int _lifeMax) {
 
 void UI_Controller::HideLifePopUp() { Fade(cgLife, 0.0f, 0.2f); }
 
-void UI_Controller::InitQuest() { ++initQuestCount; }
-void UI_Controller::QuestBarUpdate(const CollectItem& item, bool /*complete*/) { questBarUpdates.push_back(item); }
+// No quest pop-up or quest bar is drawn: nothing to refill or to count on.
+void UI_Controller::InitQuest() {}
+void UI_Controller::QuestBarUpdate(const CollectItem& /*item*/, bool /*complete*/) {}
 
 eng::Vec3 UI_Controller::GetQuestBarWorldPos(const eng::SpritePtr& /*_sprite*/) const {
     return trQuestBar ? trQuestBar->position() : eng::Vec3(0.0f);
@@ -623,15 +617,10 @@ UISkin* UI_Controller::GetUISkin(const std::string& _ID) const {
     return nullptr;
 }
 
-void UI_Controller::SetNotifySkins(bool b) {
-    SavedState::Store().SetInt(SavedState::kNotifySkins, b ? 1 : 0);
-    notifySkins = b;
-}
+// Each stores the flag of its button's notification dot.
+void UI_Controller::SetNotifySkins(bool b) { SavedState::Store().SetInt(SavedState::kNotifySkins, b ? 1 : 0); }
 
-void UI_Controller::SetNotifyCollect(bool b) {
-    SavedState::Store().SetInt(SavedState::kNotifyCollect, b ? 1 : 0);
-    notifyCollect = b;
-}
+void UI_Controller::SetNotifyCollect(bool b) { SavedState::Store().SetInt(SavedState::kNotifyCollect, b ? 1 : 0); }
 
 void UI_Controller::UpTouch() {
     if (Player* p = Player::instance) p->MoveHand(1, false);

@@ -125,18 +125,8 @@ public:
     // closed without its reward). Not raised for the menu the game launches into.
     ScreenDel OnScreenChange;
 
-    // What the display shows.
+    // The screen in front.
     Screen screen = Screen::Menu;
-    float progressShown = 0.0f;
-    int moneyShown = 0;
-    int levelShown = 0;
-    int lifePopUpLife = 0;      // lives shown by the last lives pop-up (held before the loss)
-    int lifePopUpLifeMax = 0;
-    bool progressFilled = false;  // the bar drawn at its finish width
-    bool notifySkins = false;
-    bool notifyCollect = false;
-    int initQuestCount = 0;       // quest displays refilled
-    std::vector<CollectItem> questBarUpdates;  // items counted, as the quest bar received them
 
     void Awake() override;
     void Start() override;

@@ -12,7 +12,7 @@ TEST_F(QuestRoadTest, TwoWantedItemsWithinTheDelayBothCount) {
     BootGame();
     scene->Frame();
     qm->AddProgress("Duck", 1);  // one more duck needed
-    ui->questBarUpdates.clear();
+    Listen(*quests[0]);
     gm->StartGame();
     game::DropItem& a = ShelfCopy(*duck);
     game::DropItem& b = ShelfCopy(*duck);
@@ -22,10 +22,10 @@ TEST_F(QuestRoadTest, TwoWantedItemsWithinTheDelayBothCount) {
     EXPECT_EQ(Progress("Q1", "Duck"), 1) << "counted 0.8 s after the touch";
     Run(1.0f);
     EXPECT_EQ(Progress("Q1", "Duck"), 3);
-    ASSERT_EQ(ui->questBarUpdates.size(), 2u);
-    EXPECT_EQ(ui->questBarUpdates[0].Count, 2);
-    EXPECT_EQ(ui->questBarUpdates[1].Count, 3);
-    EXPECT_TRUE(quests[0]->IsItemComplete(ui->questBarUpdates[1]));
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[0].count, 2);
+    EXPECT_EQ(updates[1].count, 3);
+    EXPECT_TRUE(quests[0]->IsItemComplete({updates[1].id, updates[1].count, nullptr}));
     EXPECT_EQ(gm->Get_MoneySpent(), 80) << "both spend their price on the way to the bar";
     EXPECT_FALSE(a.gameObject().activeSelf());
     EXPECT_FALSE(b.gameObject().activeSelf());
@@ -39,8 +39,6 @@ TEST_P(QuestCycleTest, FulfilledQuestIsPresentedAtTheEndAndClosedAtTheNextSetUp)
     const bool won = GetParam();
     BootGame();
     scene->Frame();
-    const int refills = ui->initQuestCount;
-    EXPECT_EQ(refills, 1);
     gm->StartGame();
     qm->AddProgress("Duck", 2);
     qm->AddProgress("Cup", 1);
@@ -55,22 +53,20 @@ TEST_P(QuestCycleTest, FulfilledQuestIsPresentedAtTheEndAndClosedAtTheNextSetUp)
     ui->HideQuestReward();
     EXPECT_EQ(ui->screen, won ? game::UI_Controller::Screen::Finish : game::UI_Controller::Screen::Fail);
     EXPECT_TRUE(quests[0]->IsLocked()) << "still open until the next set-up";
-    EXPECT_FALSE(ui->notifyCollect);
+    EXPECT_EQ(store.GetInt("Notify.collect", 0), 0);
 
     SetUpAgain();
     EXPECT_FALSE(quests[0]->IsLocked());
     EXPECT_EQ(qm->GetActiveQuest(), quests[1]);
     EXPECT_EQ(store.GetInt("gameplay.quest.currentIndex"), 1);
-    EXPECT_TRUE(ui->notifyCollect);
     EXPECT_EQ(store.GetInt("Notify.collect"), 1);
-    EXPECT_EQ(ui->initQuestCount, refills + 1);
-    // The quest bar now listens to the new quest only.
-    ui->questBarUpdates.clear();
-    quests[0]->AddData({"Duck", 1, nullptr});
-    EXPECT_TRUE(ui->questBarUpdates.empty());
+    // The quest bar (the screen controller) now listens to the new quest only.
+    EXPECT_EQ(quests[0]->OnUpdate.Count(), 0u);
+    EXPECT_EQ(quests[1]->OnUpdate.Count(), 1u);
+    Listen(*quests[1]);
     qm->AddProgress("Cup", 1);
-    ASSERT_EQ(ui->questBarUpdates.size(), 1u);
-    EXPECT_EQ(ui->questBarUpdates[0].ID, "Cup");
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].id, "Cup");
 
     // The next set-up closes Q2 (its cup is in) and moves on to Q3.
     SetUpAgain();
@@ -93,7 +89,7 @@ TEST_P(QuestCycleTest, UnfulfilledQuestShowsNoRewardAndStaysActive) {
     SetUpAgain();
     EXPECT_EQ(qm->GetActiveQuest(), quests[0]);
     EXPECT_TRUE(quests[0]->IsLocked());
-    EXPECT_FALSE(ui->notifyCollect);
+    EXPECT_EQ(store.GetInt("Notify.collect", 0), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WonAndLost, QuestCycleTest, ::testing::Bool(),

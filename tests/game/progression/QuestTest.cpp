@@ -120,14 +120,13 @@ TEST_F(QuestTest, LastQuestStaysActiveOnceFulfilledAndThenNothingCounts) {
     ASSERT_TRUE(qm->IsItemUnderCollect("Duck"));
     for (GameObject* copy : Fill(*duck)) EXPECT_FALSE(copy->child(1).activeSelf()) << "no marker once all are fulfilled";
 
-    const int refills = ui->initQuestCount;
     SetUpAgain();
-    EXPECT_EQ(ui->initQuestCount, refills) << "no quest display to fill";
+    Listen(*quests[2]);
     gm->StartGame();
     gm->DropCallback(&ShelfCopy(*duck));
     Run(1.5f);
     EXPECT_EQ(Progress("Q3", "Duck"), 0);
-    EXPECT_TRUE(ui->questBarUpdates.empty());
+    EXPECT_TRUE(updates.empty()) << "nothing counted";
     EXPECT_EQ(gm->Get_MoneySpent(), 0) << "an ordinary item now: it spends only when it lands";
 }
 

@@ -23,8 +23,9 @@ TEST_F(MoneyLivesTest, ProgressIsSpentOverBudgetClamped) {
     EXPECT_FLOAT_EQ(gm->Get_LevelProgress(), 0.25f);
     gm->SpentMoney(950);
     EXPECT_FLOAT_EQ(gm->Get_LevelProgress(), 1.0f);
-    EXPECT_EQ(ui->moneyShown, 1200);
-    EXPECT_FLOAT_EQ(ui->progressShown, 1.0f);
+    EXPECT_EQ(ui->txtMoneyCurrent->text(), "1200");
+    EXPECT_EQ(ui->txtMoneyMax->text(), "/1000");
+    EXPECT_FLOAT_EQ(ui->rectProgress->sizeDelta().x, 2600.0f) << "the bar full";
     EXPECT_EQ(events, (std::vector<std::string>{"money 250", "progress 0.250000", "money 1200", "progress 1.000000"}));
 }
 

@@ -16,7 +16,7 @@ TEST_F(RunControlTest, FirstLaunchSetsLevelOneUpUnderTheMenu) {
     EXPECT_FALSE(gm->IsReady());
     EXPECT_EQ(events, (std::vector<std::string>{"progress 0.000000", "money 0", "level 1"}));
     EXPECT_EQ(ms->bannerRequests, 0) << "no banner on level 1";
-    EXPECT_EQ(ui->levelShown, 1);
+    EXPECT_EQ(ui->txtLevel->text(), "LEVEL 1");
     EXPECT_EQ(sm->Get_currentSkin()->ID, "SkinBasic");
     ASSERT_TRUE(player->trSkin) << "the stored skin reached the hand through the skin event";
     EXPECT_EQ(player->trSkin->gameObject().name(), "HandBasic(Clone)");
@@ -85,10 +85,9 @@ TEST_F(RunControlTest, FinishAdvancesAndStoresTheLevelAndUnlocksItsSkin) {
     EXPECT_EQ(analytics->sent.back().name, "Level 5");
     EXPECT_EQ(store.GetString("Skins.current"), "Skin5");
     EXPECT_FALSE(sm->Get_Skin("Skin5")->Is_Locked());
-    EXPECT_TRUE(ui->notifySkins);
     EXPECT_EQ(store.GetInt("Notify.skins"), 1);
     EXPECT_EQ(player->trSkin->gameObject().name(), "HandBasic(Clone)") << "worn from the next set-up on";
-    EXPECT_TRUE(ui->progressFilled);
+    EXPECT_FLOAT_EQ(ui->rectProgress->sizeDelta().x, 2800.0f) << "the bar drawn at its finish width";
     EXPECT_EQ(store.GetInt("gameplay.levelSimplify"), 0);
     gm->CleanUP();
     gm->InitGame();

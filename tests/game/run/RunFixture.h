@@ -1,12 +1,20 @@
 #pragma once
-// A booted game with a small level table: levels 1..4 authored, the default record past them, one
-// straight stand kind, and skins unlocking at levels 1, 3 and 5.
+// A booted game with the game's screens and a small level table: levels 1..4 authored, the default
+// record past them, one straight stand kind, and skins unlocking at levels 1, 3 and 5.
 #include "../GameFixture.h"
 
 namespace gametest {
 
 class RunFixture : public GameFixture {
 protected:
+    // The small world with the game's screens on the screen controller: the in-run display shows
+    // what the run controller reports.
+    static content::GameSceneOptions WithScreens() {
+        content::GameSceneOptions o = SmallWorld();
+        o.screens = true;
+        return o;
+    }
+
     std::vector<std::string> events;  // the run controller's events, in order
 
     void SetUp() override {
@@ -35,7 +43,7 @@ protected:
                 s->goPrefab = &scene->CreateTemplate(std::string("Hand") + id);
                 sm->skins.push_back(s);
             }
-        });
+        }, WithScreens());
         AddScreens();
         gm->OnProgressUpdate.Subscribe([this](float p) { events.push_back("progress " + std::to_string(p)); });
         gm->OnMoneySpend.Subscribe([this](int m) { events.push_back("money " + std::to_string(m)); });

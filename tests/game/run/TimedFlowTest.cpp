@@ -13,6 +13,7 @@ using Screen = game::UI_Controller::Screen;
 class TimedFlowTest : public RunFixture {
 protected:
     std::shared_ptr<game::Quest> quest;
+    std::vector<game::CollectItem> counted;  // the quest's updates, as its quest bar receives them
 
     void WantDucks(int count) {
         quest = std::make_shared<game::Quest>();
@@ -21,7 +22,7 @@ protected:
         quest->collectItems = {{"Duck", count, nullptr}};
         qm->quests = {quest};
         qm->questActive = quest;
-        quest->OnUpdate.Subscribe(ui, &game::UI_Controller::QuestBarUpdate);  // as the screens do at creation
+        quest->OnUpdate.Subscribe([this](const game::CollectItem& item, bool) { counted.push_back(item); });
     }
     game::DropItem& Duck() {
         GameObject& t = MakeItem("Duck", 70, 0.5f, true, 2);
@@ -78,7 +79,7 @@ TEST_F(TimedFlowTest, FulfilledQuestShowsItsRewardBeforeTheResult) {
     gm->CleanUP();
     gm->InitGame();  // the fulfilled quest is completed at the next set-up
     EXPECT_EQ(store.GetInt("gameplay.quest.Q1.state"), 1);
-    EXPECT_TRUE(ui->notifyCollect);
+    EXPECT_EQ(store.GetInt("Notify.collect"), 1);
     gm->StartGame();
     gm->FailGame();
     Run(3.0f);
@@ -103,9 +104,9 @@ TEST_F(TimedFlowTest, WantedItemFliesToTheQuestBarAndCountsUnderItsTemplateName)
     EXPECT_TRUE(duck.GetComponent<eng::RigidBody>()->isKinematic()) << "frozen for its flight";
     Run(0.5f);
     EXPECT_EQ(store.GetInt("gameplay.quest.Q1.progress.Duck"), 1) << "counted 0.8 s after the touch";
-    ASSERT_EQ(ui->questBarUpdates.size(), 1u);
-    EXPECT_EQ(ui->questBarUpdates[0].ID, "Duck");
-    EXPECT_EQ(ui->questBarUpdates[0].Count, 1);
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_EQ(counted[0].ID, "Duck");
+    EXPECT_EQ(counted[0].Count, 1);
     EXPECT_NEAR(duck.transform().position().y, 5.0f, 1e-4f);
     EXPECT_FALSE(duck.gameObject().activeSelf()) << "hidden at the end of its flight";
     duck.OnContactBegin("Finish");
