@@ -20,7 +20,7 @@ Entry* FindRoutine(tween::detail::Ref ref) {
 
 void Routine::promise_type::unhandled_exception() noexcept { std::terminate(); }
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+void WaitForSeconds::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     Routine::promise_type& p = h.promise();
     if (!p.manager) return;
     // A stopped routine has no live entry: it stays suspended until its frame is destroyed.

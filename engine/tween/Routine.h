@@ -21,9 +21,9 @@
 //   routines, from inside its body.
 // - A Routine that is never started is destroyed unrun. Exceptions must not leave the body
 //   (std::terminate). Never destroy the scene from inside a routine.
-#include <coroutine>
 #include <utility>
 
+#include "engine/core/Coroutine.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenManager.h"
 
@@ -36,9 +36,9 @@ struct WaitForSeconds;
 class Routine {
 public:
     struct promise_type {
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
         // Only timed waits may be awaited.
@@ -64,8 +64,8 @@ public:
 
 private:
     friend RoutineHandle StartRoutine(Component& owner, Routine routine);
-    explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
-    std::coroutine_handle<promise_type> handle_;
+    explicit Routine(coro::coroutine_handle<promise_type> h) : handle_(h) {}
+    coro::coroutine_handle<promise_type> handle_;
 };
 
 // Waits `seconds` of game time (negative counts as 0) inside a routine: co_await WaitForSeconds(1.5f);
@@ -74,7 +74,7 @@ struct WaitForSeconds {
     float seconds;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 

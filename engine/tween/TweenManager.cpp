@@ -406,7 +406,7 @@ void TweenManager::BeginWait(Entry& routine, float seconds) {
 }
 
 void TweenManager::Resume(Entry& e) {
-    std::coroutine_handle<> h = e.routine;
+    coro::coroutine_handle<> h = e.routine;
     if (!h || h.done()) {
         MarkDead(e);
         return;

@@ -23,7 +23,6 @@
 // runs. Killed entries free their callbacks at the end of the next Tweens stage, not at once.
 // Advancing allocates nothing; creating a tween makes one small allocation (plus any std::function
 // that does not fit its small buffer).
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Tracked.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Ease.h"
@@ -111,7 +111,7 @@ struct Entry {
     AnchorRef target;
     std::shared_ptr<const AnimationCurve> curve;
     std::unique_ptr<SequenceData> sequence;
-    std::coroutine_handle<> routine;
+    coro::coroutine_handle<> routine;
     std::function<void()> onStart, onUpdate, onComplete;  // a delayed call's action is onComplete
 };
 
