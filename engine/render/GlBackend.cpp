@@ -1,6 +1,5 @@
 #include "engine/render/GlBackend.h"
 
-#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
 #include <cstddef>
@@ -8,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -293,8 +293,8 @@ struct GlBackend::Impl {
 GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<GlBackend> GlBackend::Create(std::string* error) {
-    const bool desktop = epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    const bool desktop = gl::IsDesktop();
+    const int version = gl::Version();
     if ((desktop && version < 33) || (!desktop && version < 30)) {
         if (error) *error = "OpenGL 3.3 or OpenGL ES 3.0 needed, found " + std::to_string(version / 10) + "." +
                             std::to_string(version % 10);
