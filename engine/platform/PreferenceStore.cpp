@@ -24,6 +24,7 @@ bool PreferenceStore::Write(const std::string& key, PreferenceValue value) {
     const std::string k = key;
     values_.insert_or_assign(k, value);
     const bool committed = Commit(k, value);
+    if (committed) OnCommitted.Raise();
     OnWrite.Raise(k, value, committed);
     return committed;
 }

@@ -55,6 +55,10 @@ public:
     // it was committed (the same as the write's result). Listeners may read and write the store; a
     // listener's own write raises its own OnWrite, nested inside this one.
     Event<const std::string&, const PreferenceValue&, bool> OnWrite;
+    // Raised each time writes have reached the store's storage, right after the commit (before
+    // OnWrite). Whoever must copy the storage further (the browser build, to the page's persistent
+    // storage) listens here. Never raised for a write that failed to commit.
+    Event<> OnCommitted;
 
 protected:
     // Makes one write durable in the store's storage; the value is already in memory. Returns whether

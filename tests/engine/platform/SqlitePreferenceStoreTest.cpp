@@ -504,6 +504,10 @@ TEST(SqlitePreferenceStore, AFullDiskFailsWritesWithoutLosingThemAndCatchesUpLat
     std::vector<bool> committed;
     store->OnWrite.Subscribe(
         [&](const std::string&, const eng::PreferenceValue&, bool c) { committed.push_back(c); });
+    // What copies the storage further (the browser build) hears of real commits only, before OnWrite.
+    std::vector<std::string> order;
+    store->OnCommitted.Subscribe([&] { order.push_back("committed"); });
+    store->OnWrite.Subscribe([&](const std::string& key, const eng::PreferenceValue&, bool) { order.push_back(key); });
 
     WarningCapture log;
     disk.full = true;
@@ -516,6 +520,7 @@ TEST(SqlitePreferenceStore, AFullDiskFailsWritesWithoutLosingThemAndCatchesUpLat
     disk.full = false;
     EXPECT_TRUE(store->SetInt("Settings.audio", 0));  // also saves the two that failed
     EXPECT_EQ(committed, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(order, (std::vector<std::string>{"gameplay.level", "Skins.current", "committed", "Settings.audio"}));
     store.reset();
 
     EXPECT_EQ(IntegrityCheck(file), "ok");
