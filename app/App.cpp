@@ -57,6 +57,8 @@ double App::gameSeconds() const {
                          : 0.0;
 }
 
+eng::PreferenceStore* App::store() const { return state_->store.get(); }
+
 bool App::Start() {
     eng::log::SetLevel(options_.logLevel);
     State& s = *state_;

@@ -8,6 +8,10 @@
 
 #include "app/Options.h"
 
+namespace eng {
+class PreferenceStore;
+}
+
 namespace app {
 
 // The process exit codes beside 0 (a run played out): 1 the game could not start or its output
@@ -30,6 +34,8 @@ public:
     int Finish();
 
     int exitCode() const { return exitCode_; }
+    // The saved state, once Start() has opened it (null before).
+    eng::PreferenceStore* store() const;
     double gameSeconds() const;
 
 private:

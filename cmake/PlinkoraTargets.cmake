@@ -4,6 +4,12 @@ target_include_directories(plinkora_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(plinkora_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
   -Woverloaded-virtual -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+if(EMSCRIPTEN)
+  # Exceptions are caught in a few places (option and content parsing): the web toolchain needs them
+  # switched on, at compile and link time alike.
+  target_compile_options(plinkora_options INTERFACE -fexceptions)
+  target_link_options(plinkora_options INTERFACE -fexceptions)
+endif()
 if(PLINKORA_SANITIZE)
   target_compile_options(plinkora_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)

@@ -1,0 +1,131 @@
+// The web build end to end, as a player on a phone meets it: Debian's Chromium in a phone-sized touch
+// context loads the page; the menu is drawn with WebGL2; a tap starts the level and a swipe moves the
+// hand (both seen in the game's event log on the console); a won level is still the saved level after
+// a reload. Screenshots land in build/web/test-shots for a person to look at.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdir, writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import { serveSite, launchChromium, phone, watchConsole, siteDir } from "./harness.mjs";
+
+const shots = join(siteDir, "..", "test-shots");
+
+async function until(what, condition, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (!condition()) {
+    if (Date.now() > end) throw new Error(`waited ${seconds} s for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The screenshot's distinct colours (5 bits a channel) and the centre of its pixels near `target`, in
+// page points: decoded by the page itself, which has a PNG decoder at hand.
+async function readScreenshot(page, png, target) {
+  return page.evaluate(async ({ data, target }) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const c = document.createElement("canvas");
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    let sx = 0, sy = 0, n = 0;
+    for (let i = 0; i < px.length; i += 4) {
+      colours.add((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | px[i + 2] >> 3);
+      if (Math.abs(px[i] - target[0]) + Math.abs(px[i + 1] - target[1]) + Math.abs(px[i + 2] - target[2]) < 40) {
+        const p = i / 4;
+        sx += p % c.width;
+        sy += Math.floor(p / c.width);
+        ++n;
+      }
+    }
+    const scale = c.width / window.innerWidth;
+    return { colours: colours.size, found: n, x: n ? sx / n / scale : 0, y: n ? sy / n / scale : 0 };
+  }, { data: png.toString("base64"), target });
+}
+
+// A finger's swipe through the browser's own touch events (playwright's touchscreen only taps): about
+// a third of a second, as a thumb takes, and held a moment at its end, so that even a slow software
+// renderer draws frames while the finger is down.
+async function swipe(cdp, x, fromY, toY) {
+  const steps = 10;
+  const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y: fromY }] });
+  for (let i = 1; i <= steps; ++i) {
+    await pause(30);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x, y: fromY + (toY - fromY) * i / steps }] });
+  }
+  await pause(200);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+// Resolves once every change of the saved state has been copied to the browser's storage.
+async function storageSettled(page) {
+  await page.waitForFunction(() => {
+    const s = window.Module && window.Module.plinkoraStorage;
+    return s && s.ready && !s.inFlight && !s.again && s.done > 0;
+  }, null, { timeout: 30000 });
+}
+
+test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
+  await mkdir(shots, { recursive: true });
+  const site = await serveSite();
+  const browser = await launchChromium();
+  t.after(async () => { await browser.close(); await site.close(); });
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const log = watchConsole(page);
+  const sawEvent = (name, extra = () => true) => log.events.some((e) => e.event === name && extra(e));
+
+  await t.test("the page loads and WebGL2 draws the menu", async () => {
+    await page.goto(site.url + "?events&seed=7");
+    await until("the first frame", () => log.lines.some((l) => l.startsWith("first frame drawn")), 120);
+    await until("the level's set-up", () => sawEvent("setup"), 30);
+    await page.waitForTimeout(1500);  // the menu's entrance
+    assert.ok(log.lines.some((l) => l.includes("OpenGL ES 3.0 (WebGL 2.0")), log.lines.join("\n"));
+    const png = await page.screenshot();
+    await writeFile(join(shots, "menu.png"), png);
+    const menu = await readScreenshot(page, png, [255, 140, 0]);
+    assert.ok(menu.colours > 150, `the menu shows only ${menu.colours} colours`);
+    assert.ok(menu.found > 2000, "no orange start button on the menu");
+    page.startButton = menu;
+  });
+
+  await t.test("a tap on start starts the level and a swipe moves the hand", async () => {
+    const { x, y } = page.startButton;
+    await page.touchscreen.tap(x, y);
+    await until("the level's start", () => sawEvent("start", (e) => e.level === 1), 30);
+    await page.waitForTimeout(500);
+    const cdp = await context.newCDPSession(page);
+    const shelvesBefore = log.events.filter((e) => e.event === "shelf").length;
+    await swipe(cdp, page.viewportSize().width / 2, 520, 380);
+    await until("the hand's move to another shelf", () => log.events.filter((e) => e.event === "shelf").length > shelvesBefore, 30);
+    await page.waitForTimeout(300);
+    await writeFile(join(shots, "run.png"), await page.screenshot());
+  });
+
+  await t.test("a won level is still the saved level after a reload", async () => {
+    // The bot plays level 1 out; its win saves level 2.
+    log.clear();
+    const began = Date.now();
+    await page.goto(site.url + "?events&seed=7&bot&levels=1");
+    await until("the bot's win of level 1", () => sawEvent("finish", (e) => e.level === 1) || sawEvent("fail"), 420);
+    assert.ok(sawEvent("finish"), "the bot lost level 1:\n" + log.lines.filter((l) => l.includes("\"fail\"")).join("\n"));
+    const played = log.events.filter((e) => e.event === "finish")[0].t;
+    console.log(`bot: level 1 won after ${played.toFixed(1)} s of game time, ${((Date.now() - began) / 1000).toFixed(1)} s in the page`);
+    await until("the saved level 2", () => sawEvent("save", (e) => e.key === "gameplay.level" && e.value === 2 && e.committed), 30);
+    await storageSettled(page);
+    await writeFile(join(shots, "won.png"), await page.screenshot());
+
+    log.clear();
+    await page.reload();
+    await until("the level's set-up after the reload", () => sawEvent("setup"), 120);
+    const setup = log.events.find((e) => e.event === "setup");
+    assert.equal(setup.level, 2, "the reload forgot the won level");
+    await page.waitForTimeout(1500);
+    await writeFile(join(shots, "after-reload.png"), await page.screenshot());
+  });
+});
