@@ -98,11 +98,17 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
     const { x, y } = page.startButton;
     await page.touchscreen.tap(x, y);
     await until("the level's start", () => sawEvent("start", (e) => e.level === 1), 30);
-    await page.waitForTimeout(500);
+    // The hand takes the player's swipes a second of game time after the start: swipe up again, as
+    // a player would, until it moves (a software renderer may need a few seconds for that second).
     const cdp = await context.newCDPSession(page);
-    const shelvesBefore = log.events.filter((e) => e.event === "shelf").length;
-    await swipe(cdp, page.viewportSize().width / 2, 520, 380);
-    await until("the hand's move to another shelf", () => log.events.filter((e) => e.event === "shelf").length > shelvesBefore, 30);
+    const shelf = () => log.events.filter((e) => e.event === "shelf").at(-1)?.index;
+    const before = shelf();
+    const end = Date.now() + 60000;
+    while (shelf() === before && Date.now() < end) {
+      await swipe(cdp, page.viewportSize().width / 2, 520, 380);
+      await page.waitForTimeout(500);
+    }
+    assert.equal(shelf(), before + 1, "the swipe up did not move the hand one shelf up");
     await page.waitForTimeout(300);
     await writeFile(join(shots, "run.png"), await page.screenshot());
   });
