@@ -95,14 +95,13 @@ struct PhysicsWorld::Event {
     std::vector<ContactPoint> contacts;  // as lo sees them (normals from hi towards lo)
 };
 
-// Tells the world which dynamic bodies Bullet moved, so the write-back visits only those.
+// Tells the world which dynamic bodies Bullet moved, so the write-back visits only those (it reads
+// the body's own pose). `pose` is where the body was placed: Bullet reads it when it makes the body.
 struct PhysicsWorld::BodyMotion final : btMotionState {
     BodyMotion(PhysicsWorld& w, RigidBody& b) : world(&w), body(&b) { pose.setIdentity(); }
     void getWorldTransform(btTransform& t) const override { t = pose; }
-    void setWorldTransform(const btTransform& t) override {
-        pose = t;
-        world->moved_.push_back(body);
-    }
+    void setWorldTransform(const btTransform&) override { Moved(); }
+    void Moved() { world->moved_.push_back(body); }
     PhysicsWorld* world;
     RigidBody* body;
     btTransform pose;
@@ -136,6 +135,29 @@ struct PhysicsWorld::Impl {
             if (!Parked(o)) return;
             o.setWorldArrayIndex(m_collisionObjects.size());
             m_collisionObjects.push_back(&o);
+        }
+
+        // Bullet works out an interpolated pose for every awake body's motion state after a step,
+        // which the write-back never reads: the motion states are only told who moved, in the
+        // same order.
+        void synchronizeMotionStates() override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                btRigidBody* body = m_nonStaticRigidBodies[i];
+                if (body->isActive() && body->getMotionState() && !body->isStaticOrKinematicObject())
+                    static_cast<BodyMotion*>(body->getMotionState())->Moved();
+            }
+        }
+        // Predictive contacts come only from continuous collision detection, which no body here
+        // uses; Bullet would still predict every awake body's motion to find that out. With a body
+        // that has a motion threshold for it, Bullet's own pass runs.
+        void createPredictiveContacts(btScalar timeStep) override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+                if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0)) {
+                    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+                    return;
+                }
+            releasePredictiveContacts();
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
         }
     };
 
