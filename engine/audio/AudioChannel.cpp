@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioDevice.h"
 
 namespace eng {
 
@@ -54,6 +55,7 @@ void AudioChannel::Begin() {
     backend_->Start(index_, clip_, audibleVolume());
     state_ = State::Playing;
     delay_ = 0.0;
+    device_->OnSoundStart.Raise(*this);
 }
 
 void AudioChannel::Update(double seconds) {

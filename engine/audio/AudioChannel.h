@@ -20,6 +20,7 @@
 namespace eng {
 
 class AudioBackend;
+class AudioDevice;
 
 class AudioChannel {
 public:
@@ -51,12 +52,14 @@ private:
     friend class AudioDevice;
     enum class State { Idle, Waiting, Playing };
 
-    AudioChannel(AudioBackend& backend, int index) : backend_(&backend), index_(index) {}
+    AudioChannel(AudioDevice& device, AudioBackend& backend, int index)
+        : device_(&device), backend_(&backend), index_(index) {}
     void Begin();
     // One frame of unpaused game time.
     void Update(double seconds);
     float audibleVolume() const { return mute_ ? 0.0f : volume_; }
 
+    AudioDevice* device_;
     AudioBackend* backend_;
     int index_;
     AudioClipPtr clip_;

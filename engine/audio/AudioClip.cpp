@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 #include "engine/core/Log.h"
 
@@ -50,6 +52,51 @@ float AudioClip::Rms() const {
     double sum = 0.0;
     for (float s : samples_) sum += static_cast<double>(s) * static_cast<double>(s);
     return static_cast<float>(std::sqrt(sum / static_cast<double>(samples_.size())));
+}
+
+float AudioClip::Mean() const {
+    if (samples_.empty()) return 0.0f;
+    double sum = 0.0;
+    for (float s : samples_) sum += static_cast<double>(s);
+    return static_cast<float>(sum / static_cast<double>(samples_.size()));
+}
+
+std::size_t AudioClip::ClippedCount() const {
+    return static_cast<std::size_t>(std::count_if(samples_.begin(), samples_.end(), [](float s) { return std::fabs(s) >= 1.0f; }));
+}
+
+bool AudioClip::SaveWav(const std::string& path, std::string* error) const {
+    // RIFF/WAVE with one "fmt " chunk (PCM, 16 bits) and one "data" chunk, little-endian.
+    std::vector<unsigned char> bytes;
+    const auto put = [&bytes](std::uint32_t v, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xFFu));
+    };
+    const auto tag = [&bytes](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    const auto dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
+    const auto blockAlign = static_cast<std::uint32_t>(channels_ * 2);
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(static_cast<std::uint32_t>(channels_), 2);
+    put(static_cast<std::uint32_t>(sampleRate_), 4);
+    put(static_cast<std::uint32_t>(sampleRate_) * blockAlign, 4);
+    put(blockAlign, 2);
+    put(16, 2);
+    tag("data");
+    put(dataBytes, 4);
+    for (float s : samples_) {
+        const float c = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
+        put(static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f)))), 2);
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() || std::fflush(file.get()) != 0) {
+        if (error) *error = "cannot write '" + path + "'";
+        return false;
+    }
+    return true;
 }
 
 AudioClipPtr AudioClip::LoadWav(const std::string& path) {

@@ -30,6 +30,9 @@ public:
     // Reads a WAV file (any encoding SDL's WAV reader takes: 8/16/24/32-bit PCM, float, ADPCM).
     // Returns null and logs a warning when the file is missing or unreadable; never throws.
     static AudioClipPtr LoadWav(const std::string& path);
+    // Writes the clip as a 16-bit PCM WAV file at its own rate and channel count (samples beyond
+    // -1..1 are clamped). False, with the reason in `error`, when the file cannot be written.
+    bool SaveWav(const std::string& path, std::string* error = nullptr) const;
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
@@ -43,6 +46,10 @@ public:
     float Peak() const;
     // Root mean square of all samples.
     float Rms() const;
+    // Mean of all samples: the DC offset, 0 for a well-balanced sound.
+    float Mean() const;
+    // Samples at full scale (magnitude 1 or more): what a 16-bit file would clip.
+    std::size_t ClippedCount() const;
 
     // Unique for the life of the process, never reused: backends key their converted copies by it.
     std::uint64_t id() const { return id_; }

@@ -10,7 +10,7 @@ AudioDevice::AudioDevice(std::unique_ptr<AudioBackend> backend) : backend_(std::
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>(kDefaultChannels);
     const int n = backend_->channelCount();
     channels_.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) channels_.push_back(std::unique_ptr<AudioChannel>(new AudioChannel(*backend_, i)));
+    for (int i = 0; i < n; ++i) channels_.push_back(std::unique_ptr<AudioChannel>(new AudioChannel(*this, *backend_, i)));
 }
 
 AudioDevice::~AudioDevice() = default;

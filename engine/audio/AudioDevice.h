@@ -8,6 +8,11 @@
 // - SetPaused(true) is the global pause: every sound holds where it is, delays stop counting, and a
 //   sound started during the pause waits at its start; SetPaused(false) carries on from there.
 //   Channels stay busy through the pause. Play, Stop, volume and mute keep working while paused.
+// - OnSoundStart(channel) is raised each time a channel begins its clip: at Play(), or when a
+//   delayed play's wait ends inside Advance(). A sound started during the pause is reported when it
+//   is started, not when the pause ends. It is raised for muted channels too (they play silently),
+//   and it is the same with every backend, so a headless run reports what a windowed run plays.
+//   Listeners may read the channel but must not play or stop channels from the callback.
 // - The device outlives everything holding its channels (it is made by the program's start-up,
 //   before the scene, and dropped after it).
 #include <memory>
@@ -16,6 +21,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioChannel.h"
+#include "engine/core/Event.h"
 
 namespace eng {
 
@@ -46,6 +52,8 @@ public:
     void StopAll();
 
     void Advance(float seconds);
+
+    Event<const AudioChannel&> OnSoundStart;
 
     AudioBackend& backend() { return *backend_; }
     const AudioBackend& backend() const { return *backend_; }

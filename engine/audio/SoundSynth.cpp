@@ -155,6 +155,8 @@ std::string_view SoundPresetName(SoundPreset preset) {
         case SoundPreset::Fanfare: return "fanfare";
         case SoundPreset::Fail: return "fail";
         case SoundPreset::Click: return "click";
+        case SoundPreset::Alarm: return "alarm";
+        case SoundPreset::Sparkle: return "sparkle";
     }
     return "";
 }
@@ -238,8 +240,43 @@ SoundRecipe PresetRecipe(SoundPreset preset) {
             r.layers = {Note(Waveform::Square, 1800.0f, 0.0f, 0.018f, 0.5f, {0.0005f, 0.017f, 0.0f, 0.0f}), tick};
             break;
         }
+        case SoundPreset::Alarm: {
+            // A5 / E5 three times, square through a soft filter: urgent but not harsh.
+            const Envelope beep{0.004f, 0.02f, 0.85f, 0.02f};
+            for (int i = 0; i < 3; ++i) {
+                const float at = 0.24f * static_cast<float>(i);
+                ToneLayer hi = Note(Waveform::Square, 880.0f, at, 0.12f, 0.4f, beep);
+                ToneLayer lo = Note(Waveform::Square, 659.25f, at + 0.12f, 0.12f, 0.4f, beep);
+                hi.lowPassHz = lo.lowPassHz = 3500.0f;
+                r.layers.push_back(hi);
+                r.layers.push_back(lo);
+            }
+            break;
+        }
+        case SoundPreset::Sparkle: {
+            // E6 G#6 B6 E7 struck in quick succession, each ringing on, over a rising breath of air.
+            const float notes[] = {1318.51f, 1661.22f, 1975.53f, 2637.02f};
+            for (int i = 0; i < 4; ++i)
+                r.layers.push_back(Note(Waveform::Sine, notes[i], 0.05f * static_cast<float>(i), 0.4f, 0.35f, kStrike));
+            ToneLayer air = Note(Waveform::Noise, 0.0f, 0.0f, 0.3f, 0.12f, {0.08f, 0.0f, 1.0f, 0.2f});
+            air.lowPassHz = 2000.0f;
+            air.lowPassEndHz = 9000.0f;
+            r.layers.push_back(air);
+            break;
+        }
     }
     return r;
+}
+
+SoundRecipe Transposed(SoundRecipe recipe, float semitones) {
+    const float k = std::pow(2.0f, semitones / 12.0f);
+    for (ToneLayer& l : recipe.layers) {
+        l.startHz *= k;
+        l.endHz *= k;
+        l.lowPassHz *= k;
+        l.lowPassEndHz *= k;
+    }
+    return recipe;
 }
 
 AudioClipPtr MakePresetClip(SoundPreset preset) { return Synthesize(PresetRecipe(preset)); }

@@ -85,18 +85,24 @@ enum class SoundPreset {
     Fanfare,  // rising major arpeggio into a held chord: the finish
     Fail,     // three falling notes, the last one wobbling: a lost level
     Click,    // a few milliseconds of tick: buttons
+    Alarm,    // two-tone siren, three times: a watching camera has seen you
+    Sparkle,  // quick rising shimmer of bells: a perfect stand
 };
 
-inline constexpr SoundPreset kAllSoundPresets[] = {SoundPreset::Coin,   SoundPreset::Pop,     SoundPreset::Thud,
-                                                   SoundPreset::Crash,  SoundPreset::Whoosh,  SoundPreset::Fanfare,
-                                                   SoundPreset::Fail,   SoundPreset::Click};
+inline constexpr SoundPreset kAllSoundPresets[] = {SoundPreset::Coin,  SoundPreset::Pop,     SoundPreset::Thud,
+                                                   SoundPreset::Crash, SoundPreset::Whoosh,  SoundPreset::Fanfare,
+                                                   SoundPreset::Fail,  SoundPreset::Click,   SoundPreset::Alarm,
+                                                   SoundPreset::Sparkle};
 
-// Lower-case name of a preset ("coin", "pop", "thud", "crash", "whoosh", "fanfare", "fail", "click"),
-// as authored content refers to it.
+// Lower-case name of a preset ("coin", "pop", "thud", "crash", "whoosh", "fanfare", "fail", "click",
+// "alarm", "sparkle"), as authored content refers to it.
 std::string_view SoundPresetName(SoundPreset preset);
 std::optional<SoundPreset> SoundPresetFromName(std::string_view name);
 
 SoundRecipe PresetRecipe(SoundPreset preset);
+// The same sound `semitones` higher (negative: lower): every pitch and filter cutoff is scaled by
+// 2^(semitones / 12); timing, gains and white noise are unchanged.
+SoundRecipe Transposed(SoundRecipe recipe, float semitones);
 AudioClipPtr MakePresetClip(SoundPreset preset);
 
 }  // namespace eng

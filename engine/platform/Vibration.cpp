@@ -11,7 +11,10 @@ namespace eng {
 void Vibration::Vibrate(float strength, float seconds) {
     // NaN fails every comparison and is dropped with the zero requests.
     if (!(strength > 0.0f) || !(seconds > 0.0f)) return;
-    DoVibrate(strength < 1.0f ? strength : 1.0f, seconds < kMaxSeconds ? seconds : kMaxSeconds);
+    strength = strength < 1.0f ? strength : 1.0f;
+    seconds = seconds < kMaxSeconds ? seconds : kMaxSeconds;
+    OnVibrate.Raise(strength, seconds);
+    DoVibrate(strength, seconds);
 }
 
 HapticVibration::HapticVibration() {

@@ -8,9 +8,13 @@
 // - HapticVibration uses SDL's haptic rumble on the first device that offers it (a game pad, a
 //   phone's vibrator); NullVibration vibrates nothing and keeps every request, for headless runs
 //   and tests.
+// - OnVibrate(strength, seconds) is raised for every request that is not dropped, with the clamped
+//   values, before the device is asked: the same with a rumble device, without one, and headless.
 #include <SDL2/SDL_haptic.h>
 
 #include <vector>
+
+#include "engine/core/Event.h"
 
 namespace eng {
 
@@ -25,6 +29,8 @@ public:
     void Vibrate(float strength = 1.0f, float seconds = kDefaultSeconds);
     // True when requests reach something that vibrates.
     virtual bool available() const = 0;
+
+    Event<float, float> OnVibrate;
 
 protected:
     // Receives clamped values, strength and seconds both above 0.

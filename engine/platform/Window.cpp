@@ -143,8 +143,17 @@ bool Window::PollEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateDrawableSize();
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Input::ReleaseAll();
+                    focused_ = false;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    focused_ = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    minimized_ = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                    minimized_ = false;
+                }
                 break;
             default:
                 Input::HandleEvent(e, scale);

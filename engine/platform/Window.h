@@ -52,6 +52,10 @@ public:
     // Pumps SDL's events into Input and the window state. Returns false once quitting was asked.
     bool PollEvents();
     bool quitRequested() const { return quit_; }
+    // The player is not looking: the window is minimised (or hidden) or another window has the
+    // keyboard focus. Follows the window events seen by PollEvents; a window that never hears of its
+    // focus (no window manager) counts as in front.
+    bool inBackground() const { return minimized_ || !focused_; }
     void RequestQuit() { quit_ = true; }
 
     // Presents the frame drawn into the default framebuffer.
@@ -86,6 +90,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool quit_ = false;
+    bool focused_ = true;
+    bool minimized_ = false;
     bool fullscreen_ = false;
     bool gles_ = false;
     bool vsyncAccepted_ = false;

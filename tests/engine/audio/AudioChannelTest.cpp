@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Time.h"
 
@@ -216,6 +217,49 @@ TEST_F(AudioChannelTest, PlayRestartsAndANewClipStopsTheOldSound) {
     ch(1).PlayDelayed(0.1f);
     EXPECT_FALSE(ch(1).isPlaying());
     EXPECT_EQ(backend().startCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioChannelTest, EverySoundIsReportedWhenItBeginsMutedOrNot) {
+    std::vector<std::pair<int, std::string>> heard;
+    struct : eng::Tracked {} listener;
+    device->OnSoundStart.Subscribe(listener, [&](const AudioChannel& c) { heard.emplace_back(c.index(), c.clip()->name()); });
+    ch(0).SetClip(ClipOfFrames(5, "now"));
+    ch(0).Play();
+    ch(1).SetClip(ClipOfFrames(5, "later"));
+    ch(1).SetMute(true);
+    ch(1).PlayDelayed(3.0f * eng::Time::kFixedStep);
+    ch(2).PlayDelayed(0.1f);  // no clip: nothing plays, nothing is reported
+    ASSERT_EQ(heard.size(), 1u);
+    RunFrames(2);
+    EXPECT_EQ(heard.size(), 1u);
+    RunFrames(1);
+    const std::vector<std::pair<int, std::string>> expected{{0, "now"}, {1, "later"}};
+    EXPECT_EQ(heard, expected);
+}
+
+TEST(AudioSystem, AdvancesItsDeviceOncePerFrameAndStopsItWhenTheSceneGoes) {
+    auto device = AudioDevice::CreateHeadless(2);
+    {
+        eng::Scene scene;
+        scene.System<eng::AudioSystem>().Attach(device.get());
+        device->channel(0).SetClip(ClipOfFrames(10));
+        device->channel(0).Play();
+        device->channel(1).SetClip(ClipOfFrames(100));
+        device->channel(1).Play();
+        for (int i = 0; i < 9; ++i) scene.Frame();
+        EXPECT_TRUE(device->channel(0).isPlaying());
+        scene.Frame();
+        EXPECT_FALSE(device->channel(0).isPlaying());
+        scene.System<eng::AudioSystem>().SetPaused(true);
+        EXPECT_TRUE(device->paused());
+        scene.System<eng::AudioSystem>().SetPaused(false);
+        EXPECT_TRUE(device->channel(1).isPlaying());
+    }
+    EXPECT_FALSE(device->channel(1).isPlaying());
 }
 
 }  // namespace

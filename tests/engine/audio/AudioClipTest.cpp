@@ -46,6 +46,7 @@ TEST(SoundPresets, EachHasItsLengthAndAudibleContentWithinRange) {
         EXPECT_GT(clip->Peak(), 0.2f);
         EXPECT_LE(clip->Peak(), 0.95f);
         EXPECT_GT(clip->Rms(), 0.02f);
+        EXPECT_LT(std::fabs(clip->Mean()), 0.01f);  // no DC offset
         // Sound starts at once (no dead air before a click or a hit; the whoosh swells up by design)
         // and fades out (no click at the end).
         float start = 0.0f;
@@ -97,6 +98,19 @@ TEST(SoundSynth, PitchFollowsTheLayerAndGlidesAcrossASweep) {
     EXPECT_NEAR(ZeroCrossings(*sweep, 0.95, 1.0) / 0.05 / 2.0, 800.0 * std::pow(4.0, -0.025), 25.0);
 }
 
+TEST(SoundSynth, TransposingScalesEveryPitchAndKeepsTheTiming) {
+    SoundRecipe r;
+    ToneLayer tone;
+    tone.startHz = tone.endHz = 441.0f;
+    tone.duration = 0.5f;
+    r.layers = {tone};
+    const auto up = eng::Synthesize(eng::Transposed(r, 12.0f));
+    const auto down = eng::Synthesize(eng::Transposed(r, -12.0f));
+    EXPECT_EQ(up->frameCount(), eng::Synthesize(r)->frameCount());
+    EXPECT_NEAR(ZeroCrossings(*up, 0.0, 0.5), 882, 3);
+    EXPECT_NEAR(ZeroCrossings(*down, 0.0, 0.5), 220, 3);
+}
+
 TEST(SoundSynth, LoudLayersAreScaledDownNotClipped) {
     SoundRecipe r;
     ToneLayer a;
@@ -121,32 +135,6 @@ TEST(SoundSynth, NoiseIsRepeatableAndFollowsTheSeed) {
     EXPECT_GT(a->Rms(), 0.2f);
 }
 
-// A little-endian 16-bit PCM WAV file.
-void WriteWav(const std::filesystem::path& path, int rate, int channels, const std::vector<std::int16_t>& samples) {
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        f.put(static_cast<char>(v & 0xff));
-        f.put(static_cast<char>(v >> 8));
-    };
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    f.write("RIFF", 4);
-    u32(36 + bytes);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(static_cast<std::uint16_t>(channels));
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * channels * 2));
-    u16(static_cast<std::uint16_t>(channels * 2));
-    u16(16);
-    f.write("data", 4);
-    u32(bytes);
-    for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
-}
-
 class WavFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -159,14 +147,19 @@ protected:
     std::filesystem::path dir;
 };
 
-TEST_F(WavFiles, LoadKeepsLengthChannelsAndSampleValues) {
-    // A quarter of a second of stereo at 22050 Hz: left at +half scale, right at -quarter scale.
-    std::vector<std::int16_t> samples;
+TEST_F(WavFiles, SavedClipLoadsBackWithItsLengthChannelsAndSampleValues) {
+    // A quarter of a second of stereo at 22050 Hz: left at +half scale, right at -quarter scale, and
+    // one pair beyond full scale, which the 16-bit file clamps.
+    std::vector<float> samples;
     for (int i = 0; i < 5512; ++i) {
-        samples.push_back(16384);
-        samples.push_back(-8192);
+        samples.push_back(0.5f);
+        samples.push_back(-0.25f);
     }
-    WriteWav(dir / "knock.wav", 22050, 2, samples);
+    samples[10] = 1.5f;
+    samples[11] = -3.0f;
+    const AudioClip original("tone", 22050, 2, samples);
+    EXPECT_EQ(original.ClippedCount(), 2u);
+    ASSERT_TRUE(original.SaveWav((dir / "knock.wav").string()));
     const auto clip = AudioClip::LoadWav((dir / "knock.wav").string());
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), "knock");
@@ -177,6 +170,13 @@ TEST_F(WavFiles, LoadKeepsLengthChannelsAndSampleValues) {
     EXPECT_NEAR(clip->samples()[0], 0.5f, 1e-3f);
     EXPECT_NEAR(clip->samples()[1], -0.25f, 1e-3f);
     EXPECT_NEAR(clip->samples()[2 * 3000 + 1], -0.25f, 1e-3f);
+    EXPECT_NEAR(clip->samples()[10], 1.0f, 1e-3f);
+    EXPECT_NEAR(clip->samples()[11], -1.0f, 1e-3f);
+    EXPECT_NEAR(clip->Mean(), 0.125f, 1e-3f);
+
+    std::string error;
+    EXPECT_FALSE(original.SaveWav((dir / "no-such-folder" / "x.wav").string(), &error));
+    EXPECT_NE(error.find("no-such-folder"), std::string::npos);
 }
 
 TEST_F(WavFiles, MissingOrBrokenFilesGiveNoClip) {

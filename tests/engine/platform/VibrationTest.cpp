@@ -10,6 +10,13 @@ namespace {
 TEST(Vibration, RequestsAreClampedAndEmptyOnesDropped) {
     eng::NullVibration v;
     EXPECT_FALSE(v.available());
+    int announced = 0;
+    struct : eng::Tracked {} listener;
+    v.OnVibrate.Subscribe(listener, [&](float strength, float seconds) {
+        ++announced;
+        EXPECT_GT(strength, 0.0f);
+        EXPECT_LE(seconds, eng::Vibration::kMaxSeconds);
+    });
     v.Vibrate();
     v.Vibrate(0.3f, 0.1f);
     v.Vibrate(2.0f, 60.0f);
@@ -19,6 +26,7 @@ TEST(Vibration, RequestsAreClampedAndEmptyOnesDropped) {
     v.Vibrate(std::nanf(""), 1.0f);
     v.Vibrate(1.0f, std::nanf(""));
     ASSERT_EQ(v.requests().size(), 3u);
+    EXPECT_EQ(announced, 3);
     EXPECT_FLOAT_EQ(v.requests()[0].strength, 1.0f);
     EXPECT_FLOAT_EQ(v.requests()[0].seconds, eng::Vibration::kDefaultSeconds);
     EXPECT_FLOAT_EQ(v.requests()[1].strength, 0.3f);
