@@ -14,14 +14,17 @@
 #include "app/InputScript.h"
 #include "app/RunRecorder.h"
 #include "content/GameScene.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/platform/Vibration.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AnalyticsService.h"
+#include "game/feedback/Audio_Manager.h"
 #include "game/save/SavedState.h"
 
 namespace app {
@@ -31,6 +34,8 @@ struct App::State {
     std::unique_ptr<eng::SqlitePreferenceStore> store;
     std::unique_ptr<eng::JsonLinesAnalyticsService> analytics;
     std::unique_ptr<EventLog> events;
+    std::unique_ptr<eng::AudioDevice> audio;    // the sound card in a window; the null device headless
+    std::unique_ptr<eng::Vibration> vibration;  // the rumble in a window; a recording one headless
     std::unique_ptr<Display> display;  // windowed runs and screenshots; outlives the scene
     std::unique_ptr<InputPlayer> input;
     std::unique_ptr<Bot> bot;
@@ -39,6 +44,7 @@ struct App::State {
     std::unique_ptr<content::GameScene> game;
     long long frameLimit = -1;       // frames to run, or -1 for no bound
     long long screenshotFrame = -1;  // the frame to save, or -1
+    bool inBackground = false;       // the window is minimised or has lost the focus
 };
 
 App::App(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
@@ -114,6 +120,15 @@ bool App::Start() {
     game::SavedState::Bind(s.store.get());
     s.analytics = std::make_unique<eng::JsonLinesAnalyticsService>((dataDir / "analytics.jsonl").string());
 
+    // Sound and rumble only for a player at a window; headless runs and screenshots hear the same
+    // sounds and feel the same requests on devices that only keep time and record.
+    const bool player = !options_.headless && !options_.screenshot;
+    s.audio = player ? eng::AudioDevice::OpenSystem() : eng::AudioDevice::CreateHeadless();
+    if (player)
+        s.vibration = std::make_unique<eng::HapticVibration>();
+    else
+        s.vibration = std::make_unique<eng::NullVibration>();
+
     eng::Time::Reset();
     eng::Input::Reset();  // a new run (several can run in one process: the scenario tests)
     s.scene = std::make_unique<eng::Scene>();
@@ -138,9 +153,12 @@ bool App::Start() {
         // Everything that watches the game subscribes before the scene's first frame.
         s.recorder = std::make_unique<RunRecorder>(s.events.get());
         s.recorder->WatchServices(*s.store, *s.analytics);
+        s.recorder->WatchDevices(*s.audio, *s.vibration);
         content::GameSceneOptions game;
         game.services.analytics = s.analytics.get();
         game.services.contentDir = contentDir;
+        game.services.audio = s.audio.get();
+        game.services.vibration = s.vibration.get();
         try {
             s.game = content::BuildGameScene(*s.scene, game);
         } catch (const std::exception& e) {  // the scene check: a name or reference missing
@@ -170,6 +188,12 @@ bool App::Frame() {
     if (options_.levels && s.recorder && s.recorder->levelsPlayedOut() >= *options_.levels) return false;
     Display* display = s.display.get();
     if (display && !display->PollEvents()) return false;
+    if (display && display->window().inBackground() != s.inBackground) {
+        // The player looks elsewhere: the game's sound holds until the window is back in front.
+        s.inBackground = !s.inBackground;
+        if (game::Audio_Manager* audio = game::Audio_Manager::instance)
+            s.inBackground ? audio->Mute_GlobalAudio() : audio->Resume_GlobalAudio();
+    }
     const double now = eng::Time::time();
     if (s.bot) s.bot->Frame(now);
     s.input->Feed(now);

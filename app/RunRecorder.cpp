@@ -5,7 +5,9 @@
 #include <variant>
 
 #include "app/EventLog.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Vibration.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/services/AnalyticsService.h"
 #include "game/hand/Player.h"
@@ -34,6 +36,15 @@ void RunRecorder::WatchServices(eng::PreferenceStore& store, eng::AnalyticsServi
     });
     analytics.OnProgression.Subscribe(*this, [this](eng::ProgressionStatus status, const std::string& name) {
         Write("analytics", [&](eng::JsonLine& r) { r.Add("status", eng::ToString(status)).Add("name", name); });
+    });
+}
+
+void RunRecorder::WatchDevices(eng::AudioDevice& audio, eng::Vibration& vibration) {
+    audio.OnSoundStart.Subscribe(*this, [this](const eng::AudioChannel& channel) {
+        Write("sound", [&](eng::JsonLine& r) { r.Add("clip", channel.clip()->name()).Add("channel", channel.index()); });
+    });
+    vibration.OnVibrate.Subscribe(*this, [this](float strength, float seconds) {
+        Write("vibrate", [&](eng::JsonLine& r) { r.Add("strength", strength).Add("seconds", seconds); });
     });
 }
 

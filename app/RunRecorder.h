@@ -11,6 +11,8 @@
 //   shelf {"index"}                            the hand's shelf height index (0 low .. 2 high) changed
 //   screen {"screen"}                          the screen in front changed: "menu", "game",
 //                                              "finish", "fail", "secondChance", "questReward"
+//   sound {"clip","channel"}                   a sound began on an audio channel (muted or not)
+//   vibrate {"strength","seconds"}             a rumble was asked of the vibration device
 // Summary: one line per level played (from its start to its finish or fail, or to the end of the run).
 #include <functional>
 #include <optional>
@@ -25,6 +27,8 @@
 namespace eng {
 class PreferenceStore;
 class AnalyticsService;
+class AudioDevice;
+class Vibration;
 }  // namespace eng
 
 namespace app {
@@ -37,6 +41,8 @@ public:
 
     // Before the scene exists: the saved state and analytics.
     void WatchServices(eng::PreferenceStore& store, eng::AnalyticsService& analytics);
+    // Before the scene exists: what is heard and felt.
+    void WatchDevices(eng::AudioDevice& audio, eng::Vibration& vibration);
     // After the scene is built, before its first frame: the run controller and the screens.
     void WatchScene();
     // After every frame: changes that raise no event of their own (the hand's shelf).

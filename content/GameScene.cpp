@@ -1,15 +1,19 @@
 #include "content/GameScene.h"
 
+#include "content/EffectsSetup.h"
 #include "content/GameUiBuilder.h"
 #include "content/HandRigBuilder.h"
 #include "content/HazardBuilders.h"
+#include "content/SoundSet.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/contract/SceneCheck.h"
 #include "game/contract/SceneNames.h"
+#include "game/feedback/Audio_Manager.h"
 #include "game/feedback/EffectManager.h"
+#include "game/feedback/FovByAspect.h"
 #include "game/feedback/Vibro_Controller.h"
 #include "game/hand/Player.h"
 #include "game/progression/Color_Controller.h"
@@ -151,15 +155,24 @@ std::unique_ptr<GameScene> BuildGameScene(eng::Scene& scene, const GameSceneOpti
     else
         c.player = &scene.CreateObject("Player").AddComponent<game::Player>();
     c.fx = &MakeController<game::EffectManager>(scene, "EffectManager", [&](game::EffectManager& fx) {
-        if (options.track) AuthorEffects(fx, ta);
-        if (!hand) return;
-        fx.cameraMain = c.player->camMain;
-        auto& confetti = fx.gameObject().CreateChild("Confetti").AddComponent<eng::ParticleSystem>(
-            eng::ParticleSettings::Confetti());
-        confetti.settings().playOnAwake = false;
-        fx.psConfetti = &confetti;
+        AuthorEffects(fx, ta, hand ? c.player->camMain.get() : nullptr);
     });
-    c.vibro = &MakeController<game::Vibro_Controller>(scene, "Vibro_Controller");
+    scene.System<eng::AudioSystem>().Attach(options.services.audio);
+    c.audio = &MakeController<game::Audio_Manager>(
+        scene, "Audio_Manager", [&](game::Audio_Manager& a) { AuthorAudio(a, options.services.audio); });
+    c.vibro = &MakeController<game::Vibro_Controller>(
+        scene, "Vibro_Controller", [&](game::Vibro_Controller& v) { v.device = options.services.vibration; });
+    if (hand && options.track) {
+        // The shelves fill the view on every screen: the cameras' field of view follows the aspect.
+        for (eng::Camera* cam : {c.player->camMain.get(), c.player->camPost.get()})
+            if (cam) {
+                auto& fov = cam->gameObject().AddComponent<game::FovByAspect>();
+                fov.SetEnabled(false);
+                fov.data = game->track.fovTable;
+                fov.SetEnabled(true);
+            }
+    }
+    BindRunSounds();
     c.ms = &MakeController<game::Monetization_System>(scene, "Monetization_System");
     c.analytics = &MakeController<game::Analytics>(
         scene, "Analytics", [&](game::Analytics& a) { a.service = options.services.analytics; });
@@ -190,6 +203,7 @@ game::UI_Controller& AddScreenController(eng::Scene& scene, GameScene& game) {
         BuildGameUi(scene, ui, ui_options);
     });
     scene.CreateObject("ArrowKeys").AddComponent<game::ArrowKeys>();
+    BindScreenSounds(scene);
     return *c.ui;
 }
 

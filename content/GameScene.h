@@ -8,9 +8,9 @@
 // the track container); then the level table (LevelManager), the run controller (GameManager),
 // QuestManager, SkinManager and Color_Controller are made asleep and authored, the test's `author`
 // runs, and they wake in that order; then the hand rig's copy (Player), EffectManager,
-// Vibro_Controller, Monetization_System and Analytics, each authored before it wakes; last
-// UI_Controller with its screens, whose creation subscribes to the run controller, the active quest
-// and the ad service. On the first frame GameManager subscribes to the hand, the skins and the ad
+// Audio_Manager, Vibro_Controller, Monetization_System and Analytics, each authored before it wakes,
+// and the run's sounds are bound; last UI_Controller with its screens, whose creation subscribes to
+// the run controller, the active quest and the ad service, and then every button's click. On the first frame GameManager subscribes to the hand, the skins and the ad
 // service (it was made before UI_Controller, so its Start runs first), then UI_Controller sets the
 // first level up under the menu.
 //
@@ -26,12 +26,15 @@
 
 namespace eng {
 class AnalyticsService;
+class AudioDevice;
+class Vibration;
 class GameObject;
 class Scene;
 }  // namespace eng
 
 namespace game {
 class Analytics;
+class Audio_Manager;
 class Color_Controller;
 class EffectManager;
 class GameManager;
@@ -49,6 +52,8 @@ namespace content {
 struct GameServices {
     eng::AnalyticsService* analytics = nullptr;  // none: progression reports are only kept in memory
     std::string contentDir = DefaultContentDir();  // the folder of the authored tables
+    eng::AudioDevice* audio = nullptr;  // the sound output the scene advances; none: no channels
+    eng::Vibration* vibration = nullptr;  // none: vibration requests do nothing
 };
 
 // The controllers of a built scene, as made (each is also its class's `instance`). For the app's
@@ -61,6 +66,7 @@ struct GameControllers {
     game::Color_Controller* cc = nullptr;
     game::Player* player = nullptr;
     game::EffectManager* fx = nullptr;
+    game::Audio_Manager* audio = nullptr;
     game::Vibro_Controller* vibro = nullptr;
     game::Monetization_System* ms = nullptr;
     game::Analytics* analytics = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SoundSet.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/contract/SceneNames.h"
+#include "game/feedback/TextureGlitch.h"
 #include "game/hand/Collider_Assistant.h"
 #include "game/hand/Lenta.h"
 #include "game/hand/Movable.h"
@@ -100,6 +102,7 @@ void Perfect(GameObject& stand) {
     if (!volume || volume->GetComponent<game::PerfectTrigger>()) return;
     auto& p = volume->AddComponent<game::PerfectTrigger>();
     p.stand = stand.GetComponent<game::Stand>();
+    AddPerfectSound(*volume);
     if (GameObject* sw = volume->FindChild("switch")) {
         p.trSwitch = &sw->transform();
         // A glow at the lever until it is pulled.
@@ -149,7 +152,13 @@ void SaleSigns(GameObject& room) {
         GameObject& sign = room.CreateChild("saleSign");
         const float y = 2.45f + 0.08f * static_cast<float>(n);
         sign.transform().SetLocalPosition({0.35f, y, z});
-        sign.AddComponent<eng::MeshRenderer>(mesh, board);
+        auto& lit = sign.AddComponent<eng::MeshRenderer>(mesh, board);
+        // A tired neon sign: now and then it stutters dark for a moment.
+        static const eng::TexturePtr dim = eng::Texture::Solid(Rgba(0.45f, 0.42f, 0.38f, 1.0f));
+        auto& glitch = sign.AddComponent<game::TextureGlitch>();
+        glitch.rend = &lit;
+        glitch.textures = {dim, eng::Texture::White()};
+        glitch.seed = static_cast<std::uint64_t>(n + 1);
         auto& bob = sign.AddComponent<game::Movable>();
         bob.height = y - 0.16f;
         bob.speed = 1.1f + 0.3f * static_cast<float>(n);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/feedback/FovByAspect.h"
 #include "game/track/Level.h"
 #include "game/track/PriceColorRange.h"
 #include "game/track/Stand.h"
@@ -97,6 +98,7 @@ struct TrackContent {
     std::vector<game::PriceColorRange> bands;
     std::vector<ItemDef> catalogue;
     StandTable stands;
+    std::vector<game::FovAspectData> fovTable;  // the main camera's field of view by screen aspect
 
     const ItemDef* FindItem(const std::string& name) const;
 };
@@ -117,6 +119,7 @@ LevelTable ParseLevels(const std::string& text, const std::string& file = "level
 std::vector<game::PriceColorRange> ParsePriceBands(const std::string& text, const std::string& file = "price_bands.json");
 std::vector<ItemDef> ParseCatalogue(const std::string& text, const std::string& file = "catalogue.json");
 StandTable ParseStands(const std::string& text, const std::string& file = "stands.json");
+std::vector<game::FovAspectData> ParseFovTable(const std::string& text, const std::string& file = "fov.json");
 
 // The rules across tables: templates for every level's windows and kinds, curved stands for every
 // allowed list, catalogue items for every price window and exclusion list, known item names.

@@ -339,12 +339,34 @@ StandTable ParseStands(const std::string& text, const std::string& file) {
     return t;
 }
 
+std::vector<game::FovAspectData> ParseFovTable(const std::string& text, const std::string& file) {
+    const json root = ParseJson(text, file);
+    JsonFields top = JsonFields::Object(file, "(file)", root);
+    top.Text("note", "");
+    std::vector<game::FovAspectData> table;
+    const json& list = top.List("entries");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        JsonFields e = JsonFields::Object(file, "entries[" + std::to_string(i) + "]", list[i]);
+        game::FovAspectData d;
+        d.name = e.Text("name");
+        d.aspect = e.Float("aspect");
+        d.fov = e.Float("fov");
+        e.Done();
+        e.Range(d.aspect, 0.1f, 10.0f, "aspect (screen height / width)");
+        e.Range(d.fov, 5.0f, 120.0f, "fov (vertical, degrees)");
+        table.push_back(d);
+    }
+    top.Done();
+    return table;
+}
+
 TrackContent LoadTrackContent(const std::string& dir) {
     TrackContent c;
     c.levels = ParseLevels(ReadContentFile(dir, "levels.json"), "levels.json");
     c.bands = ParsePriceBands(ReadContentFile(dir, "price_bands.json"), "price_bands.json");
     c.catalogue = ParseCatalogue(ReadContentFile(dir, "catalogue.json"), "catalogue.json");
     c.stands = ParseStands(ReadContentFile(dir, "stands.json"), "stands.json");
+    c.fovTable = ParseFovTable(ReadContentFile(dir, "fov.json"), "fov.json");
     CheckTrackContent(c);
     return c;
 }

@@ -1,7 +1,6 @@
 #include "content/TrackSetup.h"
 
 #include "engine/physics/PhysicsWorld.h"
-#include "game/feedback/EffectManager.h"
 #include "game/run/GameManager.h"
 #include "game/track/LevelManager.h"
 
@@ -54,7 +53,5 @@ void AuthorRunController(game::GameManager& gm, const TrackContent& content, con
     gm.itemsDataBase = assets.itemsDB;
     gm.arrPriceColorRange = content.bands;
 }
-
-void AuthorEffects(game::EffectManager& fx, const TrackAssets& assets) { fx.matObstacle = assets.materials.matObstacle; }
 
 }  // namespace content

@@ -10,7 +10,6 @@
 #include "game/track/ItemsDB.h"
 
 namespace game {
-class EffectManager;
 class GameManager;
 class LevelManager;
 }  // namespace game
@@ -32,8 +31,5 @@ void AuthorLevelTable(game::LevelManager& lm, const TrackContent& content, const
 // The run controller's templates, catalogue, price bands and track container. Call before it wakes.
 void AuthorRunController(game::GameManager& gm, const TrackContent& content, const TrackAssets& assets,
                          eng::Transform& container);
-
-// The effects controller's shared obstacle material.
-void AuthorEffects(game::EffectManager& fx, const TrackAssets& assets);
 
 }  // namespace content

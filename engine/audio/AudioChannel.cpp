@@ -55,6 +55,7 @@ void AudioChannel::Begin() {
     backend_->Start(index_, clip_, audibleVolume());
     state_ = State::Playing;
     delay_ = 0.0;
+    remaining_ = static_cast<double>(clip_->length());
     device_->OnSoundStart.Raise(*this);
 }
 
@@ -62,7 +63,8 @@ void AudioChannel::Update(double seconds) {
     switch (state_) {
         case State::Idle: break;
         case State::Playing:
-            if (!backend_->IsSounding(index_)) state_ = State::Idle;
+            remaining_ -= seconds;
+            if (remaining_ <= kDelayTolerance) state_ = State::Idle;
             break;
         case State::Waiting:
             delay_ -= seconds;

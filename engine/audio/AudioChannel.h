@@ -8,7 +8,10 @@
 //   start counts as busy, so nothing else takes it in the meantime. Stop() makes it free at once.
 // - Time: the end of a sound and the delay of PlayDelayed are seen by the device's frame-driven
 //   Advance, in game time; a channel never changes state on its own between two frames. During the
-//   device's pause, delays do not count down and sounds keep their place.
+//   device's pause, delays do not count down and sounds keep their place. A sound ends when its
+//   clip's length of game time has passed, whatever the backend's own clock says, so the channels
+//   are busy and free on the same frames with a sound card, with none and headless (a windowed
+//   frame that runs late leaves the channel busy a little after the voice has ended).
 // - Mute silences the channel and changes nothing else: a muted channel plays, is busy and frees
 //   itself exactly as an audible one, so code that picks channels behaves the same with sound off.
 // - Play() and PlayDelayed() begin the clip from its start, ending whatever the channel played or
@@ -67,6 +70,7 @@ private:
     bool mute_ = false;
     State state_ = State::Idle;
     double delay_ = 0.0;
+    double remaining_ = 0.0;  // game time left of the sound playing
 };
 
 }  // namespace eng

@@ -15,6 +15,14 @@ void Vibro_Controller::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void Vibro_Controller::Vibrate_Medium() {
+    if (vibrate && device) device->Vibrate(kMediumStrength, kMediumSeconds);
+}
+
+void Vibro_Controller::Vibrate_High() {
+    if (vibrate && device) device->Vibrate();
+}
+
 void Vibro_Controller::Vibrate_ON() {
     vibrate = true;
     SavedState::Store().SetInt(SavedState::kSettingsVibro, 1);

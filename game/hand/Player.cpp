@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 #include "game/contract/SceneNames.h"
+#include "game/feedback/FovByAspect.h"
 #include "game/hand/Collider_Assistant.h"
 #include "game/run/GameManager.h"
 #include "game/track/DropItem.h"
@@ -101,8 +102,8 @@ void Player::Init(float _speedStart, float _speedMax, float _speedStep, bool _re
             r->SetLocalPosition({0.05f, -0.15f, 0.0f});
             r->SetLocalEulerAngles({0.0f, 10.0f, 0.0f});
         }
-        if (eng::Camera* c = camMain.get()) c->SetFieldOfView(25.0f);
-        if (eng::Camera* c = camPost.get()) c->SetFieldOfView(25.0f);
+        for (eng::Camera* c : {camMain.get(), camPost.get()})
+            if (c) c->SetFieldOfView(FovByAspect::FovFor(*c, kDesignFov));
         transform().SetPosition({0.0f, 0.0f, -0.33f});
         if (eng::Transform* skin = trSkin.get()) skin->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
         if (eng::ArmIK* ik = IKBody.get()) {
@@ -328,7 +329,10 @@ void Player::Finish() {
         tween::LocalRotate(*r, {0.0f, 5.0f, 0.0f}, 2.5f).SetEase(Ease::OutCubic);
     }
     for (eng::Camera* c : {camMain.get(), camPost.get()})
-        if (c) tween::To(*c, &eng::Camera::fieldOfView, &eng::Camera::SetFieldOfView, 18.0f, 2.5f).SetEase(Ease::OutCubic);
+        if (c)
+            tween::To(*c, &eng::Camera::fieldOfView, &eng::Camera::SetFieldOfView,
+                      kFinishFov * FovByAspect::FovFor(*c, kDesignFov) / kDesignFov, 2.5f)
+                .SetEase(Ease::OutCubic);
     // The time to travel one more world unit (at once when the rig is not moving).
     const float delay = moveSpeed > 0.0f ? 1.0f / moveSpeed : 0.0f;
     tween::DelayedCall(*this, delay, [this] {

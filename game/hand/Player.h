@@ -93,6 +93,10 @@ public:
     static constexpr std::array<float, 6> blendValueArray{0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
     std::vector<float> blendValueList;  // finish variants not shown yet in this pass
     static constexpr std::array<float, 3> handPosY{0.36f, 0.84f, 1.23f};
+    // The cameras' field of view at a set-up and at the end of the finish zoom, on the screen the
+    // run is framed for; a camera's aspect table scales both for other screens.
+    static constexpr float kDesignFov = 25.0f;
+    static constexpr float kFinishFov = 18.0f;
     int indexHandPosY = 0;
     bool followCurve = false;  // riding a curved stand's height profile
     float followSpeed = 0.0f;  // extra forward speed on curved stands

@@ -158,6 +158,20 @@ protected:
         return t;
     }
 
+    // The floating prices in the air now, by text.
+    std::vector<std::string> FloatingPrices() const {
+        std::vector<std::string> out;
+        for (const auto& h : fx->dropTextArray)
+            if (h && h->activeSelf()) out.push_back(h->GetComponent<eng::TextMesh>()->text());
+        return out;
+    }
+    // Bursts shown and not yet gone.
+    std::size_t Bursts() const {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < scene->rootCount(); ++i) n += scene->root(i).name() == "FxBoom(Clone)";
+        return n;
+    }
+
     // Runs frames for `seconds` of game time.
     void Run(float seconds) {
         const int frames = static_cast<int>(seconds * 60.0f + 0.5f);

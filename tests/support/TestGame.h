@@ -12,10 +12,13 @@
 #include <memory>
 
 #include "content/GameScene.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Vibration.h"
 #include "engine/scene/Scene.h"
+#include "game/feedback/Audio_Manager.h"
 #include "game/feedback/EffectManager.h"
 #include "game/feedback/Vibro_Controller.h"
 #include "game/hand/Player.h"
@@ -34,6 +37,10 @@ namespace testsupport {
 class TestGame {
 public:
     eng::MemoryPreferenceStore store;
+    // What the run plays and rumbles, headless: sounds keep their channels busy in game time, the
+    // rumble only records. Both outlive the scene.
+    std::unique_ptr<eng::AudioDevice> audioDevice = eng::AudioDevice::CreateHeadless();
+    eng::NullVibration vibration;
     std::unique_ptr<eng::Scene> scene;
     std::unique_ptr<content::GameScene> game;
     // The controllers as built (see content::GameControllers); ui stays empty without the screen
@@ -46,6 +53,7 @@ public:
     game::Color_Controller* cc = nullptr;
     game::Player* player = nullptr;
     game::EffectManager* fx = nullptr;
+    game::Audio_Manager* audio = nullptr;
     game::Vibro_Controller* vibro = nullptr;
     game::Monetization_System* ms = nullptr;
     game::Analytics* analytics = nullptr;
@@ -85,6 +93,8 @@ public:
 
     void Build(const content::GameSceneOptions& options) {
         content::GameSceneOptions o = options;
+        o.services.audio = audioDevice.get();
+        o.services.vibration = &vibration;
         // The first controllers are known to the test's author hook already.
         o.author = [this, author = options.author](const content::GameControllers& c) {
             Take(c);
@@ -109,6 +119,7 @@ private:
         cc = c.cc;
         player = c.player;
         fx = c.fx;
+        audio = c.audio;
         vibro = c.vibro;
         ms = c.ms;
         analytics = c.analytics;

@@ -99,13 +99,13 @@ TEST_F(SdlAudio, OpensAndPlaysAGeneratedClipToItsEnd) {
     EXPECT_TRUE(RunFramesUntil(*device, [&] { return !ch.isWaiting(); }));
     EXPECT_TRUE(RunFramesUntil(*device, [&] { return !ch.isPlaying(); }));
 
-    // Once no channel holds the clip and it has gone, its converted copy is freed.
+    // Once no channel holds the clip and its voice has gone quiet (the channel is free by game time;
+    // the mixer's own clock may still be playing the tail), its converted copy is freed.
     auto& sdl = static_cast<eng::SdlAudioBackend&>(device->backend());
     EXPECT_EQ(sdl.convertedClipCount(), 1u);
     ch.SetClip(nullptr);
     clip.reset();
-    device->Advance(eng::Time::kFixedStep);
-    EXPECT_EQ(sdl.convertedClipCount(), 0u);
+    EXPECT_TRUE(RunFramesUntil(*device, [&] { return sdl.convertedClipCount() == 0u; }));
 }
 
 TEST_F(SdlAudio, PauseHoldsSoundsThroughRealTimeAndResumeFinishesThem) {

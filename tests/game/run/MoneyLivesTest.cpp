@@ -40,8 +40,9 @@ TEST_F(MoneyLivesTest, EveryObstacleCostsALifeAndTheLastFailsTheRun) {
     EXPECT_EQ(gm->life, 0);
     EXPECT_FALSE(gm->IsReady());
     EXPECT_EQ(lm->Get_SimplifyLevel(), 1);
-    EXPECT_EQ(fx->boomCount, 3);
-    EXPECT_EQ(vibro->mediumRequests, 3);
+    EXPECT_EQ(Bursts(), 3u) << "a burst at every touch";
+    ASSERT_EQ(vibration.requests().size(), 3u) << "a medium rumble at every touch";
+    EXPECT_FLOAT_EQ(vibration.requests()[0].strength, game::Vibro_Controller::kMediumStrength);
 
     gm->ContinueGame();
     events.clear();
@@ -55,17 +56,16 @@ TEST_F(MoneyLivesTest, TouchedItemIsKnockedOffOnceAndSpendsWhenItLands) {
     player->OnItemHit.Raise(&item);
     EXPECT_TRUE(item.dropped);
     EXPECT_FALSE(item.gameObject().child(1).activeSelf()) << "the second child is hidden";
-    EXPECT_EQ(vibro->softRequests, 1);
+    EXPECT_TRUE(vibration.requests().empty()) << "an item's soft vibration is not felt";
     EXPECT_EQ(gm->Get_MoneySpent(), 0) << "nothing until it lands";
     item.OnContactBegin("Untagged");  // another item or a shelf
     EXPECT_EQ(gm->Get_MoneySpent(), 0);
     item.OnContactBegin("Finish");
     item.OnContactBegin("Finish");
     EXPECT_EQ(gm->Get_MoneySpent(), 30) << "an item lands once";
-    EXPECT_EQ(fx->lastDropMoneyText, "30$");
-    EXPECT_EQ(fx->dropMoneyCount, 1);
+    EXPECT_EQ(FloatingPrices(), std::vector<std::string>{"30$"});
     player->OnItemHit.Raise(nullptr);  // a collider tagged "Item" without a shop item
-    EXPECT_EQ(vibro->softRequests, 1);
+    EXPECT_EQ(gm->Get_MoneySpent(), 30);
 }
 
 TEST_F(MoneyLivesTest, ItemLandingAfterTheRunEndedSpendsNothing) {

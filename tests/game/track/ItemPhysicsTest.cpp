@@ -43,13 +43,13 @@ TEST_F(ItemPhysicsTest, RestsUntilKnockedOffThenLandsOnceOnTheFloor) {
     Run(0.1f);
     EXPECT_LT(item->transform().position().x, 1.6f) << "thrown towards -x";
     EXPECT_GT(item->transform().position().z, 2.0f) << "and forwards";
-    Run(2.0f);
+    for (int frame = 0; frame < 120 && !item->used; ++frame) Run(1.0f / 60.0f);
+    ASSERT_TRUE(item->used);
     EXPECT_LT(item->transform().position().y, 0.45f) << "on the floor";
-    EXPECT_TRUE(item->used);
     EXPECT_EQ(gm->Get_MoneySpent(), 45);
-    EXPECT_EQ(fx->dropMoneyCount, 1);
-    EXPECT_EQ(fx->lastDropMoneyText, "45$");
+    EXPECT_EQ(FloatingPrices(), std::vector<std::string>{"45$"}) << "its price floats up where it landed";
     Run(2.0f);
+    EXPECT_TRUE(FloatingPrices().empty()) << "back in the pool";
     EXPECT_EQ(gm->Get_MoneySpent(), 45) << "later floor contacts spend nothing";
 }
 

@@ -70,14 +70,16 @@ TEST_F(ScreenFlowTest, BtnClickRunsOnlyItsExactCommands) {
     EXPECT_EQ(gm->GetSessionCount(), sessions);
     EXPECT_TRUE(screens.empty());
 
-    // "vibro" switches the vibration and stores it; one vibration as it comes on.
+    // "vibro" switches the vibration and stores it; one vibration as it comes on, none as it goes off.
     ASSERT_FALSE(vibro->Is_Muted());
+    vibration.Clear();
     ui->BtnClick("vibro");
     EXPECT_TRUE(vibro->Is_Muted());
+    EXPECT_TRUE(vibration.requests().empty());
     EXPECT_EQ(store.GetInt(game::SavedState::kSettingsVibro), 0);
     ui->BtnClick("vibro");
     EXPECT_FALSE(vibro->Is_Muted());
-    EXPECT_EQ(vibro->mediumRequests, 1);
+    EXPECT_EQ(vibration.requests().size(), 1u);
 
     // "closeReward" hands over to what the reward was shown before; "secondChance" asks the ad
     // service for its video and nothing else.
