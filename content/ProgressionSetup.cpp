@@ -102,17 +102,7 @@ void AuthorSkinManager(game::SkinManager& sm, const ProgressionAssets& assets) {
 
 void AuthorColorController(game::Color_Controller& cc, const ProgressionAssets& assets, const TrackMaterials& m) {
     cc.colors = assets.themes;
-    cc.matCeiling = m.matCeiling;
-    cc.matDesk = m.matDesk;
-    cc.matDesk3 = m.matDesk3;
-    cc.matDoor1 = m.matDoor1;
-    cc.matDoor2 = m.matDoor2;
-    cc.matLight = m.matLight;
-    cc.matMetal1 = m.matMetal1;
-    cc.matWall = m.matWall;
-    cc.matGround = m.matGround;
-    cc.matStandLines = m.matStandLines;
-    cc.matStandCurve = m.matStandCurve;
+    static_cast<game::ThemedMaterials&>(cc) = m;
 }
 
 }  // namespace content

@@ -28,6 +28,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/progression/Color_Controller.h"
 
 namespace content {
 
@@ -43,10 +44,8 @@ inline constexpr int kLayerHand = 11;
 //   Marker meets only Hand.
 void SetUpLayers(eng::Layers& layers);
 
-// The shared materials of the track: the colour themes recolour the first eleven.
-struct TrackMaterials {
-    eng::MaterialPtr matCeiling, matDesk, matDesk3, matDoor1, matDoor2, matLight, matMetal1, matWall, matGround,
-        matStandLines, matStandCurve;
+// The shared materials of the track: the colour themes recolour the eleven ThemedMaterials.
+struct TrackMaterials : game::ThemedMaterials {
     eng::MaterialPtr matObstacle;  // pulses white-red, shared by every obstacle
     eng::MaterialPtr matItem;      // white toon; items are coloured per vertex
     eng::MaterialPtr matTape;

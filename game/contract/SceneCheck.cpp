@@ -136,15 +136,8 @@ void CheckTrack() {
 
     const Color_Controller& cc = *Color_Controller::instance;
     Field("Color_Controller", "colors", !cc.colors.empty());
-    const std::pair<const char*, const eng::MaterialPtr*> materials[] = {
-        {"matCeiling", &cc.matCeiling},       {"matDesk", &cc.matDesk},
-        {"matDesk3", &cc.matDesk3},           {"matDoor1", &cc.matDoor1},
-        {"matDoor2", &cc.matDoor2},           {"matLight", &cc.matLight},
-        {"matMetal1", &cc.matMetal1},         {"matWall", &cc.matWall},
-        {"matGround", &cc.matGround},         {"matStandLines", &cc.matStandLines},
-        {"matStandCurve", &cc.matStandCurve},
-    };
-    for (const auto& [field, m] : materials) Field("Color_Controller", field, static_cast<bool>(*m));
+    for (const ThemedMaterial& t : kThemedMaterials)
+        Field("Color_Controller", t.name, static_cast<bool>(cc.*t.material));
 }
 
 void CheckHand(const SceneParts& parts) {

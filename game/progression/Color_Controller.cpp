@@ -9,7 +9,6 @@ namespace game {
 
 namespace {
 void Apply(const ColorSettingsToony& c, const eng::MaterialPtr& m) {
-    if (!m) return;
     m->SetColor("_Color", c.colorMain);
     m->SetColor("_HColor", c.colorHighlight);
     m->SetColor("_SColor", c.colorShadow);
@@ -63,22 +62,18 @@ std::shared_ptr<const ColorData> Color_Controller::Get_ActiveData() const {
 void Color_Controller::Update_Colors() {
     const auto theme = Get_ActiveData();
     if (!theme) return;
-    Apply(theme->colorCeiling, matCeiling);
-    Apply(theme->colorDesk, matDesk);
-    Apply(theme->colorDesk3, matDesk3);
-    Apply(theme->colorDoor1, matDoor1);
-    Apply(theme->colorDoor2, matDoor2);
-    Apply(theme->colorLight, matLight);
-    Apply(theme->colorMetal1, matMetal1);
-    Apply(theme->colorWall, matWall);
-    Apply(theme->colorGround, matGround);
-    if (matGround) {
-        matGround->SetMainTexture(theme->colorGround.mainTexture);
-        matGround->SetMainTextureScale(theme->groundTextureTiling);
+    for (const ThemedMaterial& t : kThemedMaterials) {
+        const eng::MaterialPtr& m = this->*t.material;
+        if (!m) continue;
+        if (!t.setting) {
+            m->SetColor("_Color", theme->colorStandLine);
+            continue;
+        }
+        const ColorSettingsToony& c = (*theme).*t.setting;
+        Apply(c, m);
+        if (t.textured) m->SetMainTexture(c.mainTexture);
+        if (t.tiling) m->SetMainTextureScale((*theme).*t.tiling);
     }
-    if (matStandLines) matStandLines->SetColor("_Color", theme->colorStandLine);
-    Apply(theme->colorCurveStand, matStandCurve);
-    if (matStandCurve) matStandCurve->SetMainTexture(theme->colorCurveStand.mainTexture);
 }
 
 }  // namespace game

@@ -28,13 +28,43 @@ struct ColorData {
     ColorSettingsToony colorCurveStand;
 };
 
-class Color_Controller : public eng::Component {
+// The eleven shared materials the themes recolour; every object drawn with one changes with it.
+struct ThemedMaterials {
+    eng::MaterialPtr matCeiling, matDesk, matDesk3, matDoor1, matDoor2, matLight, matMetal1, matWall, matGround,
+        matStandLines, matStandCurve;
+};
+
+// One themed material and what a theme sets on it.
+struct ThemedMaterial {
+    const char* name;                               // the material's field
+    eng::MaterialPtr ThemedMaterials::*material;
+    ColorSettingsToony ColorData::*setting;         // its three colours; none: the stand lines, whose
+                                                    // "_Color" alone is colorStandLine
+    bool textured;                                  // "_MainTex" from the setting as well
+    eng::Vec2 ColorData::*tiling;                   // the tiling of "_MainTex", when the theme sets it
+};
+
+// Every themed material, in the order a theme is applied.
+inline const ThemedMaterial kThemedMaterials[] = {
+    {"matCeiling", &ThemedMaterials::matCeiling, &ColorData::colorCeiling, false, nullptr},
+    {"matDesk", &ThemedMaterials::matDesk, &ColorData::colorDesk, false, nullptr},
+    {"matDesk3", &ThemedMaterials::matDesk3, &ColorData::colorDesk3, false, nullptr},
+    {"matDoor1", &ThemedMaterials::matDoor1, &ColorData::colorDoor1, false, nullptr},
+    {"matDoor2", &ThemedMaterials::matDoor2, &ColorData::colorDoor2, false, nullptr},
+    {"matLight", &ThemedMaterials::matLight, &ColorData::colorLight, false, nullptr},
+    {"matMetal1", &ThemedMaterials::matMetal1, &ColorData::colorMetal1, false, nullptr},
+    {"matWall", &ThemedMaterials::matWall, &ColorData::colorWall, false, nullptr},
+    {"matGround", &ThemedMaterials::matGround, &ColorData::colorGround, true, &ColorData::groundTextureTiling},
+    {"matStandLines", &ThemedMaterials::matStandLines, nullptr, false, nullptr},
+    {"matStandCurve", &ThemedMaterials::matStandCurve, &ColorData::colorCurveStand, true, nullptr},
+};
+
+class Color_Controller : public eng::Component, public ThemedMaterials {
 public:
     static inline Color_Controller* instance = nullptr;
 
     std::vector<std::shared_ptr<const ColorData>> colors;  // authored, in order of play
-    eng::MaterialPtr matCeiling, matDesk, matDesk3, matDoor1, matDoor2, matLight, matMetal1, matWall, matGround,
-        matStandLines, matStandCurve;
+    // The materials (ThemedMaterials: matCeiling ... matStandCurve) are authored.
 
     void Awake() override;
     void OnDestroy() override;

@@ -66,18 +66,10 @@ protected:
             }
             extra();
         });
-        for (int i = 0; i < 11; ++i) mats.push_back(eng::Material::Toon(eng::Rgba::White(), "m" + std::to_string(i)));
-        cc->matCeiling = mats[0];
-        cc->matDesk = mats[1];
-        cc->matDesk3 = mats[2];
-        cc->matDoor1 = mats[3];
-        cc->matDoor2 = mats[4];
-        cc->matLight = mats[5];
-        cc->matMetal1 = mats[6];
-        cc->matWall = mats[7];
-        cc->matGround = mats[8];
-        cc->matStandLines = mats[9];
-        cc->matStandCurve = mats[10];
+        for (const game::ThemedMaterial& t : game::kThemedMaterials) {
+            mats.push_back(eng::Material::Toon(eng::Rgba::White(), t.name));
+            cc->*t.material = mats.back();
+        }
         for (int t = 0; t < 3; ++t) themes.push_back(MakeTheme(t));
         for (const auto& t : themes) cc->colors.push_back(t);
         if (withScreens) AddScreens();
@@ -99,18 +91,11 @@ protected:
             // Every setting has a texture, as authoring tools leave them; only two are applied.
             s.mainTexture = eng::Texture::Solid(eng::Rgba(r, g, textured ? 1.0f : 0.0f));
         };
-        toony(d->colorCeiling, false);
-        toony(d->colorDesk, false);
-        toony(d->colorDesk3, false);
-        toony(d->colorDoor1, false);
-        toony(d->colorDoor2, false);
-        toony(d->colorLight, false);
-        toony(d->colorMetal1, false);
-        toony(d->colorWall, false);
-        toony(d->colorGround, true);
-        d->groundTextureTiling = eng::Vec2(2.0f + static_cast<float>(t), 8.0f);
-        d->colorStandLine = eng::Rgba(r, 0.77f, 0.5f);
-        toony(d->colorCurveStand, true);
+        for (const game::ThemedMaterial& m : game::kThemedMaterials) {
+            if (m.setting) toony((*d).*m.setting, m.textured);
+            if (m.tiling) (*d).*m.tiling = eng::Vec2(2.0f + static_cast<float>(t), 8.0f);
+            if (!m.setting) d->colorStandLine = eng::Rgba(r, 0.77f, 0.5f);
+        }
         return d;
     }
 

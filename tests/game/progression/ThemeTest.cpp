@@ -133,9 +133,17 @@ TEST_F(ThemeTest, UpdateColorsChangesOnlyTheNamedProperties) {
         if (mats[i] == cc->matStandLines) expected = {"_Color"};
         EXPECT_EQ(Changed(before[i], Take(*mats[i])), expected) << mats[i]->name();
     }
-    EXPECT_EQ(cc->matDoor2->GetColor("_Color"), t.colorDoor2.colorMain);
-    EXPECT_EQ(cc->matDoor2->GetColor("_HColor"), t.colorDoor2.colorHighlight);
-    EXPECT_EQ(cc->matDoor2->GetColor("_SColor"), t.colorDoor2.colorShadow);
+    // Each material takes its own setting.
+    const std::pair<const eng::MaterialPtr*, const game::ColorSettingsToony*> pairs[] = {
+        {&cc->matCeiling, &t.colorCeiling}, {&cc->matDesk, &t.colorDesk},   {&cc->matDesk3, &t.colorDesk3},
+        {&cc->matDoor1, &t.colorDoor1},     {&cc->matDoor2, &t.colorDoor2}, {&cc->matLight, &t.colorLight},
+        {&cc->matMetal1, &t.colorMetal1},   {&cc->matWall, &t.colorWall},   {&cc->matGround, &t.colorGround},
+        {&cc->matStandCurve, &t.colorCurveStand}};
+    for (const auto& [m, c] : pairs) {
+        EXPECT_EQ((*m)->GetColor("_Color"), c->colorMain) << (*m)->name();
+        EXPECT_EQ((*m)->GetColor("_HColor"), c->colorHighlight) << (*m)->name();
+        EXPECT_EQ((*m)->GetColor("_SColor"), c->colorShadow) << (*m)->name();
+    }
     EXPECT_EQ(cc->matGround->mainTexture(), t.colorGround.mainTexture);
     EXPECT_EQ(cc->matGround->mainTextureScale(), t.groundTextureTiling);
     EXPECT_EQ(cc->matStandCurve->mainTexture(), t.colorCurveStand.mainTexture);
