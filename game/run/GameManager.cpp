@@ -1,6 +1,7 @@
 #include "game/run/GameManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -342,60 +343,49 @@ void GameManager::GenerationCheck() {
     }
     const int kind =
         Get_RandomWeightedIndex({data.linearPathChance, curveWeight, data.pyramidChance, data.perfectChance});
-    float z = v.z;
     LevelManager& lm = *LevelManager::instance;
-    auto lastIs = [this](StandType t) { return standLast && standLast->standType == t; };
-
     if (kind == 0 || kind == 3) {
-        CurveSwitcher* switcher = nullptr;
-        if (!lastIs(StandType::linear)) {
-            switcher = GenerateSwitcher(v, StandType::linear).GetComponent<CurveSwitcher>();
-            z = z + distanceBetweenStands;
-        }
-        const eng::Handle<eng::GameObject> prefab = kind == 0 ? lm.GetStandLinear(data) : lm.GetStandPerfect(data);
-        Stand& s = PlaceStand(prefab, {v.x, v.y, z});
-        standLast = &s;
-        s.GenerateItems(data.minPrice, data.maxPrice);
-        standList.push_back(standLast);
-        if (switcher) switcher->SetNextStandHandY(0.84f);
+        PlaceStands(v, StandType::linear, std::nullopt,
+                    [&] { return kind == 0 ? lm.GetStandLinear(data) : lm.GetStandPerfect(data); });
     } else if (kind == 1) {
         skipCurve = true;
-        CurveSwitcher* switcher = nullptr;
-        if (!lastIs(StandType::curve)) {
-            switcher = GenerateSwitcher(v, StandType::curve).GetComponent<CurveSwitcher>();
-            z = z + distanceBetweenStands + 0.2f;
-        }
-        const int count = eng::Random::Global().Range(1, data.curvePathMaxLenght);
-        for (int k = 0; k < count; ++k) {
+        PlaceStands(v, StandType::curve, data.curvePathMaxLenght, [&] {
             const std::vector<std::string> allowed = standLast ? standLast->allowedID : std::vector<std::string>();
-            Stand& s = PlaceStand(lm.GetStandCurve(data, allowed), {v.x, v.y, z});
-            if (k != count - 1)
-                if (eng::Transform* te = s.transform().Find(names::stand::kTriggerEnd)) te->gameObject().SetActive(false);
-            standLast = &s;
-            s.GenerateItems(data.minPrice, data.maxPrice);
-            standList.push_back(standLast);
-            if (k == 0 && switcher) switcher->SetNextStandHandY(s.GetCurvePoint(0.0f).y);
-            v = s.GetSpawnPoint();
-            z = v.z;
-        }
+            return lm.GetStandCurve(data, allowed);
+        });
     } else {
-        CurveSwitcher* switcher = nullptr;
-        if (!lastIs(StandType::pyramid)) {
-            switcher = GenerateSwitcher(v, StandType::pyramid).GetComponent<CurveSwitcher>();
-            z = z + distanceBetweenStands;
-        }
-        const int count = eng::Random::Global().Range(1, data.pyramidMaxLenght);
-        for (int k = 0; k < count; ++k) {
-            Stand& s = PlaceStand(lm.GetStandPyramid(data), {v.x, v.y, z});
-            if (k != count - 1)
-                if (eng::Transform* te = s.transform().Find(names::stand::kTriggerEnd)) te->gameObject().SetActive(false);
-            standLast = &s;
+        PlaceStands(v, StandType::pyramid, data.pyramidMaxLenght, [&] { return lm.GetStandPyramid(data); });
+    }
+}
+
+void GameManager::PlaceStands(eng::Vec3 v, StandType kind, std::optional<int> maxRun,
+                              const std::function<eng::Handle<eng::GameObject>()>& nextTemplate) {
+    const Level& data = LevelManager::instance->Get_LevelData(level);
+    CurveSwitcher* switcher = nullptr;
+    float z = v.z;
+    if (!standLast || standLast->standType != kind) {
+        switcher = GenerateSwitcher(v, kind).GetComponent<CurveSwitcher>();
+        z = z + distanceBetweenStands + (kind == StandType::curve ? 0.2f : 0.0f);
+    }
+    const int count = maxRun ? eng::Random::Global().Range(1, *maxRun) : 1;
+    for (int k = 0; k < count; ++k) {
+        Stand& s = PlaceStand(nextTemplate(), {v.x, v.y, z});
+        // Only the run's last stand asks for the next section.
+        if (k != count - 1)
+            if (eng::Transform* te = s.transform().Find(names::stand::kTriggerEnd)) te->gameObject().SetActive(false);
+        standLast = &s;
+        if (kind == StandType::pyramid)
             s.UpdatePrices();
-            standList.push_back(standLast);
-            if (k == 0 && switcher) switcher->SetNextStandHandY(0.8f);
-            v = s.GetSpawnPoint();
-            z = v.z;
-        }
+        else
+            s.GenerateItems(data.minPrice, data.maxPrice);
+        standList.push_back(standLast);
+        // The switcher brings the hand to the height of the run's first shelf.
+        if (k == 0 && switcher)
+            switcher->SetNextStandHandY(kind == StandType::curve     ? s.GetCurvePoint(0.0f).y
+                                        : kind == StandType::pyramid ? 0.8f
+                                                                     : 0.84f);
+        v = s.GetSpawnPoint();
+        z = v.z;
     }
 }
 

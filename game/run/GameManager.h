@@ -19,6 +19,7 @@
 //   OnMoneyReached          never raised
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,11 @@ private:
     void After(float seconds, std::function<void()> action);
     eng::GameObject& Place(const eng::GameObject& prefab, const eng::Vec3& at);
     Stand& PlaceStand(const eng::Handle<eng::GameObject>& prefab, const eng::Vec3& at);
+    // A run of stands of one kind from v: a switcher first unless the track already is of that kind,
+    // then one stand (no maxRun: nothing drawn) or a uniform [1, maxRun) of them end to end, each
+    // from nextTemplate(), filled (pyramids: priced) and listed.
+    void PlaceStands(eng::Vec3 v, StandType kind, std::optional<int> maxRun,
+                     const std::function<eng::Handle<eng::GameObject>()>& nextTemplate);
 };
 
 }  // namespace game
