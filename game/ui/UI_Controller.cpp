@@ -244,41 +244,41 @@ void UI_Controller::GameToFail() {
 
 void UI_Controller::Next() {
     if (RunInPlay()) return;
-    if (GameManager* gm = GameManager::instance) {
-        gm->CleanUP();
-        gm->InitGame();
-        gm->StartGame();
-    }
+    SetUpAgain(true);
     HideButtons();
     HideFinish();
     HideQuestPopUp();
-    ShowProgress();
-    ShowMoney();
-    FadeScreen();
     HideMainCanvasLater();
-    DropQuestDisplaysWhenAllDone();
-    if (Monetization_System* ms = Monetization_System::instance) ms->Check_Inter(false);
-    SetScreen(Screen::Game);
+    ShowSetUpAgain(Screen::Game);
 }
 
 void UI_Controller::Replay() {
-    if (GameManager* gm = GameManager::instance) {
-        gm->CleanUP();
-        gm->InitGame();
-    }
+    SetUpAgain(false);
     Activate(btnStart, true);
     Activate(btnNext, false);
     Activate(btnReplay, false);
     ShowButtons(true);
-    ShowProgress();
-    ShowMoney();
     ShowQuestPopUp();
     HideFail();
     HideQuestBar();
+    ShowSetUpAgain(Screen::Menu);
+}
+
+void UI_Controller::SetUpAgain(bool start) {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    gm->CleanUP();
+    gm->InitGame();
+    if (start) gm->StartGame();
+}
+
+void UI_Controller::ShowSetUpAgain(Screen s) {
+    ShowProgress();
+    ShowMoney();
     FadeScreen();
     DropQuestDisplaysWhenAllDone();
     if (Monetization_System* ms = Monetization_System::instance) ms->Check_Inter(false);
-    SetScreen(Screen::Menu);
+    SetScreen(s);
 }
 
 void UI_Controller::Continue() {

@@ -213,6 +213,11 @@ private:
     // With every quest completed, the quest pop-up and the quest bar are taken out of the scene.
     void DropQuestDisplaysWhenAllDone();
     void HideMainCanvasLater();
+    // "next" and "replay": the track torn down and the stored level set up again (and started).
+    void SetUpAgain(bool start);
+    // Their common end: the in-run display back behind the flash, the interstitial pacing check, and
+    // the screen `s` in front.
+    void ShowSetUpAgain(Screen s);
     void TutorStroke(float y);
 
     // The offer's timeouts while no timer image is authored (the image's fill tween is the timer
