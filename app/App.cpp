@@ -136,6 +136,8 @@ bool App::Start() {
     if (!options_.headless || options_.screenshot) {
         DisplayOptions display;
         display.capture = options_.screenshot.has_value();
+        display.width = options_.windowWidth;
+        display.height = options_.windowHeight;
         std::string error;
         s.display = Display::Open(display, &error);
         if (!s.display || !s.display->Attach(*s.scene, &error)) {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -106,6 +107,18 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                    "built-in ones; they are checked as strictly")
         ->check(CLI::ExistingDirectory);
     cli.add_flag("--demo", o.demo, "Show the renderer's demo shop instead of the game");
+    std::string size;
+    cli.add_option("--size", size, "Window (and screenshot) size WIDTHxHEIGHT, e.g. 1280x720 for landscape")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int w = 0, h = 0;
+                char x = 0, rest = 0;
+                if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 160 || h < 160 ||
+                    w > 8192 || h > 8192)
+                    return "'" + text + "' is not a size (WIDTHxHEIGHT, each 160 to 8192)";
+                return {};
+            },
+            "WxH"));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -116,6 +129,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         std::cerr << "plinkora: " << e.what() << "\nRun 'plinkora --help' for the options.\n";
         return {std::nullopt, 2};
     }
+    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
     return {o, 0};
 }
 

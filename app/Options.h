@@ -21,6 +21,8 @@ struct Options {
     std::optional<std::string> events;      // the event log: a file, or "-" for standard output
     std::optional<std::string> contentDir;  // the authored tables; default: the built-in ones
     bool demo = false;                      // show the renderer's demo shop instead of the game
+    int windowWidth = 540;                  // the window (and a screenshot's) size, in points
+    int windowHeight = 960;
 };
 
 // Game seconds a headless run lasts when neither --seconds nor --levels bounds it.

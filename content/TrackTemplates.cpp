@@ -276,26 +276,32 @@ void TrackTemplates::AddObstacle(GameObject& root, const Vec3& at) {
     (void)coll;
 }
 
+namespace {
+constexpr float kEndInset = 0.005f;  // 5 mm
+}  // namespace
+
 void TrackTemplates::AddCommon(GameObject& root, const StandDef& def) {
     const float L = def.length;
     root.CreateChild(game::names::stand::kPointEnd).transform().SetLocalPosition({0.0f, 0.0f, L});
     root.CreateChild(game::names::stand::kContent);
     AddTrigger(root, "zone", game::names::tag::kZone, {-0.7f, 0.8f, L / 2.0f}, {1.4f, 1.6f, L - 0.05f}, kLayerMarker);
     AddTrigger(root, game::names::stand::kTriggerEnd, game::names::tag::kRespawn, {-1.2f, 1.2f, 0.15f}, {3.0f, 2.4f, 0.2f}, kLayerMarker);
-    // Posts at both ends and the plinth.
+    // Posts at both ends and the plinth. What runs the stand's length (plinth, shelves, back) stops
+    // kEndInset inside the posts' outer faces: a face flush with a post's would fight it in the depth
+    // buffer and streak the stand's end panel.
     for (float z : {0.02f, L - 0.02f}) AddBox(root, "post", {0.0f, 0.75f, z}, {0.52f, 1.5f, 0.04f}, mats_.matMetal1, true);
-    AddBox(root, "plinth", {0.0f, 0.05f, L / 2.0f}, {0.5f, 0.1f, L}, mats_.matDesk3, true);
+    AddBox(root, "plinth", {0.0f, 0.05f, L / 2.0f}, {0.5f, 0.1f, L - 2.0f * kEndInset}, mats_.matDesk3, true);
 }
 
 void TrackTemplates::BuildStraight(GameObject& root, const StandDef& def) {
     const float L = def.length;
     AddCommon(root, def);
-    AddBox(root, "back", {0.29f, 0.78f, L / 2.0f}, {0.04f, 1.46f, L}, mats_.matDesk3, true);
+    AddBox(root, "back", {0.29f, 0.78f, L / 2.0f}, {0.04f, 1.46f, L - 2.0f * kEndInset}, mats_.matDesk3, true);
     GameObject& items = root.CreateChild(game::names::stand::kItems);
     std::vector<std::pair<Vec3, Vec3>> lines;  // the red edge strips, drawn as one object
     for (int s = 0; s < 3; ++s) {
         const float top = ShelfTop(static_cast<Shelf>(s));
-        AddBox(root, "shelf", {0.0f, top - 0.02f, L / 2.0f}, {0.54f, 0.04f, L}, mats_.matDesk, true);
+        AddBox(root, "shelf", {0.0f, top - 0.02f, L / 2.0f}, {0.54f, 0.04f, L - 2.0f * kEndInset}, mats_.matDesk, true);
         lines.push_back({{-0.272f, top - 0.04f, L / 2.0f}, {0.008f, 0.04f, L}});
     }
     AddBoxes(root, "lines", lines, mats_.matStandLines);
