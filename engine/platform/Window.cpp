@@ -202,8 +202,10 @@ void FramePacer::SetTarget(int fps) {
 
 double FramePacer::FrameDone(double now) {
     if (next_ < 0.0 || now - next_ > period_) {
-        next_ = now + period_;
-        return period_;
+        // The first frame, or one that overran its period: the schedule starts again from now, and
+        // the next frame starts at once (it is late already; waiting would only make it later).
+        next_ = now;
+        return 0.0;
     }
     next_ += period_;
     const double wait = next_ - now;

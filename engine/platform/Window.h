@@ -111,8 +111,8 @@ public:
     explicit FramePacer(int targetFps = 60) { SetTarget(targetFps); }
     void SetTarget(int fps);
     // Call once per frame with the current time in seconds; returns how long to wait before the
-    // next frame (0 when late). A frame that ran late by more than one period resets the schedule
-    // instead of trying to catch up with a burst of frames.
+    // next frame (0 when late). A frame that overran its period starts the schedule again from now:
+    // no wait, and no burst of frames to catch up.
     double FrameDone(double nowSeconds);
     double period() const { return period_; }
 

@@ -146,13 +146,20 @@ TEST_F(InputTest, TheInputStageLatchesBeforeUpdates) {
     EXPECT_TRUE(r.sawPress);
 }
 
-TEST(FramePacer, WaitsOutThePeriodAndDoesNotBurstAfterAStall) {
+TEST(FramePacer, WaitsOutThePeriodAndStartsAgainAfterALateFrame) {
     eng::FramePacer p(60);
     const double T = 1.0 / 60.0;
-    EXPECT_NEAR(p.FrameDone(0.0), T, 1e-9);
-    EXPECT_NEAR(p.FrameDone(T + 0.004), T - 0.004, 1e-9);  // a frame that took 4 ms
-    EXPECT_NEAR(p.FrameDone(2.5 * T), 0.5 * T, 1e-9);       // late by half a period: catch up
-    EXPECT_NEAR(p.FrameDone(1.0), T, 1e-9);                 // a long stall: a fresh schedule
+    EXPECT_EQ(p.FrameDone(0.0), 0.0);                        // the first frame starts the schedule
+    EXPECT_NEAR(p.FrameDone(0.004), T - 0.004, 1e-9);        // a frame that took 4 ms
+    EXPECT_NEAR(p.FrameDone(T + 0.016), T - 0.016, 1e-9);    // 16 ms: still within its period
+    // A frame that overran its period is not followed by a sleep (a whole period's, before): the
+    // next frame starts at once and the schedule runs on from there.
+    EXPECT_EQ(p.FrameDone(3.5 * T), 0.0);
+    EXPECT_NEAR(p.FrameDone(3.5 * T + 0.002), T - 0.002, 1e-9);
+    EXPECT_EQ(p.FrameDone(1.0), 0.0);  // a stall
+    EXPECT_NEAR(p.FrameDone(1.0 + 0.004), T - 0.004, 1e-9);
+    EXPECT_EQ(p.FrameDone(1.0 + 3.5 * T), 0.0);
+    EXPECT_NEAR(p.FrameDone(1.0 + 3.5 * T + 0.001), T - 0.001, 1e-9);
 }
 
 }  // namespace
