@@ -119,6 +119,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                 return {};
             },
             "WxH"));
+    cli.add_option("--frame-stats", o.frameStats,
+                   "Write the windowed run's frame times (fps, p50, p99, worst, hitches, first frame) to FILE");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

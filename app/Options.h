@@ -23,6 +23,7 @@ struct Options {
     bool demo = false;                      // show the renderer's demo shop instead of the game
     int windowWidth = 540;                  // the window (and a screenshot's) size, in points
     int windowHeight = 960;
+    std::optional<std::string> frameStats;  // write the windowed run's frame-time figures to this file
 };
 
 // Game seconds a headless run lasts when neither --seconds nor --levels bounds it.

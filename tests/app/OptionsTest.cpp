@@ -31,12 +31,18 @@ TEST(Options, PlayOptions) {
     ASSERT_TRUE(skilled.options);
     EXPECT_FLOAT_EQ(*skilled.options->bot, 0.25f);
     EXPECT_FALSE(Parse({}).options->bot);
+    const auto sized = Parse({"--size", "720x1280", "--frame-stats", "f.json"});
+    ASSERT_TRUE(sized.options);
+    EXPECT_EQ(sized.options->windowWidth, 720);
+    EXPECT_EQ(sized.options->windowHeight, 1280);
+    EXPECT_EQ(*sized.options->frameStats, "f.json");
 }
 
 TEST(Options, BadInputExitsWithCodeTwo) {
     for (const auto& args : std::vector<std::vector<const char*>>{
              {"--no-such-option"}, {"--seconds", "-3"}, {"--seconds", "abc"}, {"--seed", "x"}, {"stray"},
-             {"--bot", "1.5"}, {"--levels", "0"}, {"--script", "/no/such/script"}, {"--content", "/no/such/folder"}}) {
+             {"--bot", "1.5"}, {"--levels", "0"}, {"--script", "/no/such/script"}, {"--content", "/no/such/folder"},
+             {"--size", "720"}, {"--size", "720x"}, {"--size", "10x10"}, {"--size", "720x1280x3"}}) {
         const auto r = Parse(args);
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_EQ(r.exitCode, 2) << args[0];
