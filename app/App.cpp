@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -11,10 +12,12 @@
 #include "app/DemoScene.h"
 #include "app/Display.h"
 #include "app/EventLog.h"
+#include "app/FrameStats.h"
 #include "app/InputScript.h"
 #include "app/RunRecorder.h"
 #include "content/GameScene.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/FixedStepClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -22,12 +25,20 @@
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/platform/Vibration.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AnalyticsService.h"
 #include "game/feedback/Audio_Manager.h"
 #include "game/save/SavedState.h"
 
 namespace app {
+
+namespace {
+
+// The wall clock of the windowed loop, in seconds.
+double WallSeconds() { return FrameStats::SinceLaunch(); }
+
+}  // namespace
 
 struct App::State {
     // Declared in the order they must outlive each other: services first, the scene last.
@@ -42,6 +53,8 @@ struct App::State {
     std::unique_ptr<RunRecorder> recorder;
     std::unique_ptr<eng::Scene> scene;
     std::unique_ptr<content::GameScene> game;
+    std::unique_ptr<FrameStats> frameStats;  // --frame-stats in a window
+    eng::FixedStepClock clock;                // a window's steps per drawn frame
     long long frameLimit = -1;       // frames to run, or -1 for no bound
     long long screenshotFrame = -1;  // the frame to save, or -1
     bool inBackground = false;       // the window is minimised or has lost the focus
@@ -171,6 +184,7 @@ bool App::Start() {
         s.recorder->WatchScene();
     }
 
+    if (options_.frameStats && s.display && !options_.screenshot) s.frameStats = std::make_unique<FrameStats>();
     s.input = std::make_unique<InputPlayer>(&RunRecorder::LocateCommandButton);
     s.input->AddAll(script.actions);
     if (options_.bot) s.bot = std::make_unique<Bot>(*options_.bot, seed, *s.input, &RunRecorder::LocateCommandButton);
@@ -183,25 +197,45 @@ bool App::Start() {
     return true;
 }
 
+bool App::RunOver() const {
+    const State& s = *state_;
+    if (s.frameLimit >= 0 && s.scene->frameCount() >= s.frameLimit) return true;
+    return options_.levels && s.recorder && s.recorder->levelsPlayedOut() >= *options_.levels;
+}
+
+void App::RunStep(bool draw) {
+    State& s = *state_;
+    const double now = eng::Time::time();
+    if (s.bot) s.bot->Frame(now);
+    s.input->Feed(now);
+    if (draw) s.scene->Frame();
+    else s.scene->Step();
+    if (s.recorder) s.recorder->AfterFrame();
+}
+
 bool App::Frame() {
     State& s = *state_;
     eng::Scene& scene = *s.scene;
-    if (s.frameLimit >= 0 && scene.frameCount() >= s.frameLimit) return false;
-    if (options_.levels && s.recorder && s.recorder->levelsPlayedOut() >= *options_.levels) return false;
+    if (RunOver()) return false;
     Display* display = s.display.get();
-    if (display && !display->PollEvents()) return false;
-    if (display && display->window().inBackground() != s.inBackground) {
+    if (!display) {  // headless: one step per call, as fast as the caller calls
+        RunStep(true);
+        return true;
+    }
+    const double frameStart = WallSeconds();
+    if (!display->PollEvents()) return false;
+    if (display->window().inBackground() != s.inBackground) {
         // The player looks elsewhere: the game's sound holds until the window is back in front.
         s.inBackground = !s.inBackground;
         if (game::Audio_Manager* audio = game::Audio_Manager::instance)
             s.inBackground ? audio->Mute_GlobalAudio() : audio->Resume_GlobalAudio();
     }
-    const double now = eng::Time::time();
-    if (s.bot) s.bot->Frame(now);
-    s.input->Feed(now);
-    scene.Frame();
-    if (s.recorder) s.recorder->AfterFrame();
-    if (s.screenshotFrame >= 0 && scene.frameCount() > s.screenshotFrame) {
+
+    if (s.screenshotFrame >= 0) {
+        // The steps up to the picture run as fast as they can; only the frame saved is drawn.
+        RunStep(false);
+        if (scene.frameCount() <= s.screenshotFrame) return true;
+        scene.Draw(1.0f);
         std::string error;
         if (!display->Capture(*options_.screenshot, &error)) {
             std::cerr << "plinkora: " << error << "\n";
@@ -212,8 +246,25 @@ bool App::Frame() {
         }
         return false;
     }
-    if (display) display->Present();
+
+    // Game time keeps to the wall clock: as many fixed steps as the time since the last frame holds
+    // (a few at most), then one drawn frame, its poses blended between the last two steps.
+    const int steps = s.clock.Advance(frameStart);
+    auto& render = scene.System<eng::RenderSystem>();
+    int ran = 0;
+    while (ran < steps && !(ran > 0 && RunOver())) {
+        if (ran == steps - 1) render.RememberPoses();
+        RunStep(false);
+        ++ran;
+    }
+    scene.Draw(s.clock.blend());
+    display->Present();
+    if (s.frameStats) s.frameStats->FrameDrawn(frameStart, WallSeconds(), ran);
     return true;
+}
+
+double App::SecondsToNextFrame() {
+    return state_->display ? state_->display->SecondsToNextFrame() : 0.0;
 }
 
 int App::Finish() {
@@ -230,6 +281,16 @@ int App::Finish() {
         std::cerr << "plinkora: " << s.events->error() << "\n";
         if (exitCode_ == 0) exitCode_ = 1;
     }
+    if (s.frameStats) {
+        const std::string figures = s.frameStats->Figures().ToJson();
+        std::cout << "frame stats: " << figures << "\n";
+        std::ofstream out(*options_.frameStats);
+        out << figures << "\n";
+        if (!out) {
+            std::cerr << "plinkora: cannot write the frame stats to '" << *options_.frameStats << "'\n";
+            if (exitCode_ == 0) exitCode_ = 1;
+        }
+    }
     s.recorder.reset();
     s.scene.reset();
     game::SavedState::Bind(nullptr);
@@ -239,8 +300,7 @@ int App::Finish() {
 int Run(const Options& options) {
     App app(options);
     if (!app.Start()) return app.exitCode();
-    while (app.Frame()) {
-    }
+    while (app.Frame()) Display::Wait(app.SecondsToNextFrame());
     return app.Finish();
 }
 

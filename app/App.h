@@ -1,9 +1,15 @@
 #pragma once
 // The game process: set-up from the options, then one frame per call of Frame().
 //
-// The loop itself lives outside: the native main() calls Frame() until it returns false; a web
-// build hands Frame() to the browser's frame callback. Frame() never blocks or sleeps; frame
-// pacing for a window happens in the window's present step.
+// The loop itself lives outside: the native main() calls Frame() until it returns false, waiting
+// SecondsToNextFrame() between calls; a web build hands Frame() to the browser's frame callback.
+// Frame() never blocks or sleeps.
+//
+// Headless, each Frame() is one simulation step. In a window each Frame() is one drawn frame that
+// runs as many fixed 1/60 s steps as the wall clock asks for since the previous one (up to a few;
+// see eng::FixedStepClock), so game time keeps to real time when frames drop; the drawn poses are
+// blended between the last two steps. The steps are the same either way: the same seed and input
+// give the same run headless and in a window.
 #include <memory>
 
 #include "app/Options.h"
@@ -30,6 +36,9 @@ public:
     bool Start();
     // Runs one frame. False once the run is over (time bound reached, window closed).
     bool Frame();
+    // After Frame(): how long the native loop should wait before the next frame (a window without
+    // vsync paces itself to the game's frame rate; 0 headless).
+    double SecondsToNextFrame();
     // Ends the run: summary, flushes. Returns the process exit code.
     int Finish();
 
@@ -40,6 +49,10 @@ public:
 
 private:
     struct State;
+    bool RunOver() const;
+    // One simulation step with its input (the bot's, the script's), then the recorder; `draw` also
+    // draws (Scene::Frame), else the step alone (Scene::Step).
+    void RunStep(bool draw);
     Options options_;
     std::unique_ptr<State> state_;
     int exitCode_ = 0;

@@ -75,14 +75,20 @@ bool Display::PollEvents() {
 void Display::Present() {
     if (capture_) return;  // frames go to the offscreen framebuffer
     window_->Swap();
-    if (window_->vsyncEffective()) return;
+}
+
+double Display::SecondsToNextFrame() {
+    if (capture_ || window_->vsyncEffective()) return 0.0;
     if (eng::Time::targetFrameRate() != pacedFps_) {
         pacedFps_ = eng::Time::targetFrameRate();
         pacer_.SetTarget(pacedFps_);
     }
     const double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-    const double wait = pacer_.FrameDone(now);
-    if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    return pacer_.FrameDone(now);
+}
+
+void Display::Wait(double seconds) {
+    if (seconds > 0.0005) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }
 
 bool Display::Capture(const std::string& path, std::string* error) {

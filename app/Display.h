@@ -3,8 +3,9 @@
 // and for screenshots. The headless game has none.
 //
 // Per frame: PollEvents() before the scene's frame (input for that frame; false once the player
-// closes the window), Present() after it (shows the frame; waits out the rest of the frame period
-// when the display does not pace swaps itself). Capture() saves the frame just drawn.
+// closes the window), Present() after it (shows the frame). When the display does not pace swaps
+// itself, SecondsToNextFrame() tells how long to wait before the next frame; the native loop waits
+// with Wait(), a browser's frame callback needs neither. Capture() saves the frame just drawn.
 //
 // Keys handled here: F11 and Alt+Enter toggle fullscreen.
 //
@@ -43,6 +44,10 @@ public:
 
     bool PollEvents();
     void Present();
+    // Once per frame after Present(): the wait before the next frame (0 when the swap already waited
+    // for the display, or when the frame ran late).
+    double SecondsToNextFrame();
+    static void Wait(double seconds);
     // Writes the frame drawn last as a PNG.
     bool Capture(const std::string& path, std::string* error);
 

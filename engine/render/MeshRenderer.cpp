@@ -31,7 +31,7 @@ void MeshRenderer::SetLods(std::vector<MeshLod> levels) {
 
 void MeshRenderer::CollectDraws(const CameraView& view, DrawList& list) {
     if (!mesh_) return;
-    const Mat4& model = transform().localToWorldMatrix();
+    const Mat4& model = drawnMatrix();
     const Mesh* mesh = mesh_.get();
     if (lods_.size() > 1) {
         const Bounds b = mesh_->bounds().Transformed(model);

@@ -249,7 +249,7 @@ Bounds ParticleSystem::worldBounds() const {
 
 void ParticleSystem::CollectDraws(const CameraView& view, DrawList& list) {
     const ParticleSettings& s = settings_;
-    const Mat4 space = s.worldSpace ? Mat4(1.0f) : transform().localToWorldMatrix();
+    const Mat4 space = s.worldSpace ? Mat4(1.0f) : drawnMatrix();
     const MeshPtr& quad = UnitQuad();
     for (const Particle& p : particles_) {
         const float t = Clamp01(p.age / p.lifetime);

@@ -151,20 +151,71 @@ void RenderSystem::UnwatchVisibility(Component& c) {
         if (ch.component.get() == &c) ch.component.Reset();
 }
 
-CameraView RenderSystem::MakeView(const Camera& c) const {
+namespace {
+
+// Further than this between two steps is a jump (an object put somewhere else), not motion: it is
+// drawn where it is, not swept across the screen. The game's fastest things move a few centimetres
+// a step.
+constexpr float kTeleportDistance = 1.0f;
+
+}  // namespace
+
+CameraView RenderSystem::MakeView(const Camera& c, float blend) const {
     CameraView v;
     v.camera = &c;
     const Transform& t = c.transform();
     v.position = t.position();
-    v.forward = t.forward();
-    v.up = t.up();
-    v.right = t.right();
+    Quat rotation = t.rotation();
     v.view = c.worldToCameraMatrix();
+    if (blend < 1.0f) {
+        for (const CameraPose& p : cameraPoses_) {
+            if (p.camera != &c) continue;
+            if (glm::length(v.position - p.position) > kTeleportDistance) break;
+            v.position = glm::mix(p.position, v.position, blend);
+            rotation = glm::slerp(p.rotation, rotation, blend);
+            // As Camera::worldToCameraMatrix, from the blended pose.
+            const Mat4 camToWorld = glm::translate(Mat4(1.0f), v.position) * glm::mat4_cast(glm::normalize(rotation));
+            v.view = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camToWorld);
+            break;
+        }
+    }
+    v.forward = rotation * Vec3(0, 0, 1);
+    v.up = rotation * Vec3(0, 1, 0);
+    v.right = rotation * Vec3(1, 0, 0);
     v.frustum = Frustum::FromMatrix(c.projectionMatrix() * v.view);
     v.orthographic = c.orthographic();
     v.lodFactor = c.orthographic() ? 1.0f / (2.0f * std::max(1e-4f, c.orthographicSize()))
                                    : 1.0f / (2.0f * std::tan(c.fieldOfView() * kDeg2Rad * 0.5f));
     return v;
+}
+
+void RenderSystem::RememberPoses() {
+    ++poseStamp_;
+    for (Renderer* r : renderers_) {
+        const Transform& t = r->transform();
+        r->rememberedPose_ = t.localToWorldMatrix();
+        r->rememberedVersion_ = t.version();
+        r->rememberedAt_ = poseStamp_;
+    }
+    cameraPoses_.clear();
+    for (const Camera* c : cameras_) cameraPoses_.push_back({c, c->transform().position(), c->transform().rotation()});
+}
+
+void RenderSystem::BlendPoses(float blend) {
+    if (blend >= 1.0f || poseStamp_ == 0) return;
+    for (Renderer* r : renderers_) {
+        if (r->rememberedAt_ != poseStamp_) continue;  // enabled since: drawn where it is
+        const Transform& t = r->transform();
+        if (t.version() == r->rememberedVersion_) continue;  // not moved
+        const Mat4& now = t.localToWorldMatrix();
+        const Mat4& before = r->rememberedPose_;
+        if (glm::length(Vec3(now[3]) - Vec3(before[3])) > kTeleportDistance) continue;
+        // Entry by entry: between two steps 1/60 s apart the turn is small enough that the blend of
+        // the two matrices is the blended pose to well under a pixel.
+        for (int col = 0; col < 4; ++col) r->blendedPose_[col] = before[col] + (now[col] - before[col]) * blend;
+        r->blended_ = true;
+        blended_.push_back(r);
+    }
 }
 
 void RenderSystem::SetLight(ViewSetup& s) const {
@@ -197,15 +248,16 @@ bool RenderSystem::RendererSeenBy(const Renderer& r, const CameraView& v) {
     return v.frustum.ContainsSphere(b.center(), b.radius());
 }
 
-void RenderSystem::Draw() {
+void RenderSystem::DrawCameras(float blend) {
     backend_->BeginFrame(Screen::width(), Screen::height());
     for (std::size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->PrepareFrame();
     for (Renderer* r : renderers_) r->visible_ = false;
+    BlendPoses(blend);
 
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     for (const Camera* cam : order) {
-        const CameraView view = MakeView(*cam);
+        const CameraView view = MakeView(*cam, blend);
         list_.Clear();
         list_.SetCamera(view.position, view.forward);
         for (Renderer* r : renderers_) {
@@ -228,9 +280,12 @@ void RenderSystem::Draw() {
         backend_->DrawView(s, instances_, batches_);
     }
     backend_->EndFrame();
+    // Blended poses hold for this draw only (and no pointer is kept past it).
+    for (Renderer* r : blended_) r->blended_ = false;
+    blended_.clear();
 }
 
-bool RenderSystem::Seen(Watch& watch, bool useFlags) {
+bool RenderSystem::Seen(Watch& watch) {
     const bool lostOne = std::any_of(watch.renderers.begin(), watch.renderers.end(),
                                      [](const Handle<Renderer>& h) { return !h; });
     if (watch.version != rendererVersion_ || lostOne) {
@@ -244,14 +299,10 @@ bool RenderSystem::Seen(Watch& watch, bool useFlags) {
     for (const Handle<Renderer>& h : watch.renderers) {
         const Renderer* r = h.get();
         if (!r || !r->isActiveAndEnabled()) continue;
-        if (useFlags) {
-            if (r->visible_) return true;
-            continue;
-        }
         const Bounds b = r->worldBounds();  // once, whatever the number of cameras
         if (b.empty()) continue;
         if (!viewsMade_) {
-            // Headless: the views are made once a frame, and only in a frame that tests something;
+            // The views are made once a step, and only in a step that tests something;
             // a camera that sees no layer at all (one kept for its field of view) needs none.
             views_.clear();
             // The visibility test reads only the camera and its frustum.
@@ -274,7 +325,6 @@ bool RenderSystem::Seen(Watch& watch, bool useFlags) {
 
 void RenderSystem::NotifyVisibility() {
     if (watches_.empty()) return;
-    const bool useFlags = !backend_->isNull();
     viewsMade_ = false;
     changes_.clear();
     bool gone = false;
@@ -288,7 +338,7 @@ void RenderSystem::NotifyVisibility() {
             w.seen = false;
             continue;
         }
-        const bool seen = Seen(w, useFlags);
+        const bool seen = Seen(w);
         if (seen != w.seen) changes_.push_back({w.component, seen});
         w.seen = seen;
     }
@@ -310,12 +360,17 @@ void RenderSystem::NotifyVisibility() {
 
 void RenderSystem::Step() {
     if (!backend_->isNull())
-        Draw();
-    else {
-        backend_->BeginFrame(Screen::width(), Screen::height());
-        backend_->EndFrame();
-    }
+        for (std::size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->AfterStep();
     NotifyVisibility();
+}
+
+void RenderSystem::Draw(float blend) {
+    if (!backend_->isNull()) {
+        DrawCameras(blend);
+        return;
+    }
+    backend_->BeginFrame(Screen::width(), Screen::height());
+    backend_->EndFrame();
 }
 
 }  // namespace eng

@@ -1,18 +1,25 @@
 #pragma once
 // RenderSystem: the scene's renderer, stepped in the Render stage of every frame.
 //
-// Each frame it
-//   1. (drawing backends only) lets every renderer prepare (trails sample, text rebuilds), then for
-//      each enabled camera in depth order culls the renderers by their bounding spheres against the
-//      camera's frustum and layer mask, collects their draws, sorts them (opaque by shader, material
-//      and mesh so equal ones batch; transparent by sorting layer, order and distance, far first) and
-//      hands the batches to the backend: one instanced draw per run of equal (mesh, material);
-//   2. tells the components that asked (WatchVisibility) when their object's renderers have left the
-//      view of every camera (OnBecameInvisible) or come into one (OnBecameVisible).
+// Every simulation step (Step) it tells the components that asked (WatchVisibility) when their
+// object's renderers have left the view of every camera (OnBecameInvisible) or come into one
+// (OnBecameVisible); with a drawing backend, renderers that follow the simulation (trails) sample.
 //
-// With the null backend (headless) step 1 draws nothing and only the watched objects are tested, with
-// the same frustum test, so game logic that depends on visibility runs the same with and without a
-// window. Renderer::isVisible() is kept for every renderer only when drawing.
+// Every drawn frame (Draw, drawing backends only) it lets every renderer prepare (text rebuilds),
+// then for each enabled camera in depth order culls the renderers by their bounding spheres against
+// the camera's frustum and layer mask, collects their draws, sorts them (opaque by shader, material
+// and mesh so equal ones batch; transparent by sorting layer, order and distance, far first) and
+// hands the batches to the backend: one instanced draw per run of equal (mesh, material).
+//
+// The visibility hooks come from the frustum tests of the watched objects alone, drawn or not, so
+// game logic that depends on visibility runs the same with and without a window, and however many
+// steps a drawn frame covers. Renderer::isVisible() is kept for every renderer only when drawing.
+//
+// Drawing between steps: a windowed loop that runs several steps per drawn frame (or none) calls
+// RememberPoses() before the last step of a frame and Draw(blend) after it; renderers and cameras
+// are then drawn `blend` of the way from the remembered poses to the current ones, so motion is
+// smooth whatever the number of steps per frame. Objects that appeared since, and poses that jumped
+// further than any motion of the game (a teleport), are drawn where they are.
 //
 // Visibility rules: an object is seen when one of the renderers on it (or, if it has none, in its
 // children) is active and enabled, has non-empty bounds and lies at least partly in the frustum of an
@@ -101,6 +108,9 @@ public:
 
     FrameStage stage() const override { return FrameStage::Render; }
     void Step() override;
+    void Draw(float blend) override;
+    // Keeps the poses of every renderer and camera as the "previous step" of the next Draw's blend.
+    void RememberPoses();
 
     // Null by default; the windowed game and screenshots put the GL backend in.
     void SetBackend(std::unique_ptr<RenderBackend> backend);
@@ -143,11 +153,17 @@ private:
         Handle<Component> component;
         bool visible;
     };
-    CameraView MakeView(const Camera& camera) const;
+    struct CameraPose {
+        const Camera* camera = nullptr;
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    CameraView MakeView(const Camera& camera, float blend) const;
     void SetLight(ViewSetup& view) const;
-    void Draw();
+    void DrawCameras(float blend);
+    void BlendPoses(float blend);
     void NotifyVisibility();
-    bool Seen(Watch& watch, bool useFlags);
+    bool Seen(Watch& watch);
     static bool RendererSeenBy(const Renderer& r, const CameraView& v);
 
     Scene& scene_;
@@ -168,6 +184,9 @@ private:
     std::vector<Change> changes_;
     std::vector<Renderer*> scratch_;
     std::uint64_t rendererVersion_ = 0;  // counts renderers enabled and disabled
+    std::uint64_t poseStamp_ = 0;        // counts RememberPoses calls
+    std::vector<CameraPose> cameraPoses_;  // the cameras' poses at the last RememberPoses
+    std::vector<Renderer*> blended_;       // renderers drawn with a blended pose this frame
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 
 namespace eng {
 
@@ -35,6 +36,8 @@ void SortingLayers::Reset() { Names().assign({"Default"}); }
 Renderer::Renderer(const Renderer& o)
     : Component(o), tint_(o.tint_), materials_(o.materials_), sortingLayer_(o.sortingLayer_),
       sortingOrder_(o.sortingOrder_) {}
+
+const Mat4& Renderer::drawnMatrix() const { return blended_ ? blendedPose_ : transform().localToWorldMatrix(); }
 
 const MaterialPtr& Renderer::sharedMaterial() const {
     static const MaterialPtr none;

@@ -69,8 +69,16 @@ public:
     // World-space bounds of what this renderer draws now; empty when it draws nothing.
     virtual Bounds worldBounds() const = 0;
 
+    // The local-to-world matrix to draw with: the transform's, or, while the render system draws
+    // between two simulation steps, the blend of the pose at the step before the last and the
+    // transform's (see RenderSystem::Draw). Only for drawing: bounds and game logic use the transform.
+    const Mat4& drawnMatrix() const;
+
     // --- called by the render system ---
-    // Once per frame before any camera draws (trails sample their object here, text rebuilds).
+    // At the end of every simulation step, while a drawing backend is attached (trails lay their
+    // points here, so they are the same however often frames are drawn).
+    virtual void AfterStep() {}
+    // Once per drawn frame before any camera draws (text rebuilds).
     virtual void PrepareFrame() {}
     // Adds what this renderer draws to `list` for one camera (already found to see it).
     virtual void CollectDraws(const CameraView& view, DrawList& list) = 0;
@@ -90,7 +98,14 @@ private:
     int sortingLayer_ = 0;
     int sortingOrder_ = 0;
     bool visible_ = false;
+    bool blended_ = false;                 // blendedPose_ is what drawnMatrix() gives now
     std::uint32_t slot_ = UINT32_MAX;  // index in the render system's list
+    // The pose kept by RenderSystem::RememberPoses, with the stamp of that call and the transform's
+    // version then (unchanged since: nothing to blend).
+    std::uint64_t rememberedAt_ = 0;
+    unsigned long long rememberedVersion_ = 0;
+    Mat4 rememberedPose_{1.0f};
+    Mat4 blendedPose_{1.0f};
 };
 
 }  // namespace eng

@@ -37,15 +37,15 @@ void SpriteRenderer::SetSprite(SpritePtr s) {
         SetSharedMaterial(DefaultMaterial(sprite_->texture()));
 }
 
-Mat4 SpriteRenderer::Model() const {
-    Mat4 m = transform().localToWorldMatrix();
+Mat4 SpriteRenderer::Model(const Mat4& pose) const {
+    Mat4 m = pose;
     if (flipX_ || flipY_) m = m * glm::scale(Mat4(1.0f), Vec3(flipX_ ? -1.0f : 1.0f, flipY_ ? -1.0f : 1.0f, 1.0f));
     return m;
 }
 
 Bounds SpriteRenderer::worldBounds() const {
     if (!sprite_) return {};
-    return sprite_->mesh()->bounds().Transformed(Model());
+    return sprite_->mesh()->bounds().Transformed(Model(transform().localToWorldMatrix()));
 }
 
 void SpriteRenderer::CollectDraws(const CameraView& /*view*/, DrawList& list) {
@@ -53,7 +53,7 @@ void SpriteRenderer::CollectDraws(const CameraView& /*view*/, DrawList& list) {
     // The shared unit quad, sized and placed around the pivot, showing the sprite's part of the
     // texture: every sprite of one texture batches, whatever its rectangle.
     const Vec2 size = sprite_->size();
-    Mat4 m = glm::translate(Model(), Vec3(-sprite_->pivot() * size, 0.0f));
+    Mat4 m = glm::translate(Model(drawnMatrix()), Vec3(-sprite_->pivot() * size, 0.0f));
     m = glm::scale(m, Vec3(size, 1.0f));
     list.Add(*this, *shapes::UnitQuad(), m, tint_, Vec4(sprite_->uvMax() - sprite_->uvMin(), sprite_->uvMin()));
 }

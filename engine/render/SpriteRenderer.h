@@ -33,7 +33,8 @@ public:
     static MaterialPtr DefaultMaterial(const TexturePtr& texture);
 
 private:
-    Mat4 Model() const;
+    // `pose` with the flips applied.
+    Mat4 Model(const Mat4& pose) const;
     SpritePtr sprite_;
     bool flipX_ = false, flipY_ = false;
 };

@@ -99,7 +99,7 @@ void TextMesh::PrepareFrame() {
 
 void TextMesh::CollectDraws(const CameraView& /*view*/, DrawList& list) {
     if (dirty_) Rebuild();
-    const Mat4& model = transform().localToWorldMatrix();
+    const Mat4& model = drawnMatrix();
     const Mesh& quad = *shapes::UnitQuad();
     for (const Glyph& g : glyphs_) {
         Mat4 m = model;

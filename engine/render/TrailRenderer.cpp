@@ -39,7 +39,7 @@ void TrailRenderer::Sample(double now) {
     if (points_.empty() || glm::length(p - points_.back().position) >= minVertexDistance_) points_.push_back({p, now});
 }
 
-void TrailRenderer::PrepareFrame() { Sample(Time::time()); }
+void TrailRenderer::AfterStep() { Sample(Time::time()); }
 
 Bounds TrailRenderer::worldBounds() const {
     Bounds b;

@@ -40,11 +40,11 @@ public:
     void Clear() { points_.clear(); }
     std::size_t pointCount() const { return points_.size(); }
 
-    // Samples the object's position now, at game time `now` (PrepareFrame does it with Time::time()).
+    // Samples the object's position now, at game time `now` (AfterStep does it with Time::time(), every simulation step while drawing).
     void Sample(double now);
 
     Bounds worldBounds() const override;
-    void PrepareFrame() override;
+    void AfterStep() override;
     void CollectDraws(const CameraView& view, DrawList& list) override;
 
     static MaterialPtr DefaultMaterial();

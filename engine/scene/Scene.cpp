@@ -44,6 +44,11 @@ void Scene::RunStage(FrameStage stage) {
 }
 
 void Scene::Frame() {
+    Step();
+    Draw(1.0f);
+}
+
+void Scene::Step() {
     RunStage(FrameStage::Input);
     RunStarts();
     RunUpdates();
@@ -53,6 +58,11 @@ void Scene::Frame() {
     RunStage(FrameStage::Render);
     ++frames_;
     Time::AdvanceFrame();
+}
+
+void Scene::Draw(float blend) {
+    auto& list = stages_[static_cast<std::size_t>(FrameStage::Render)];
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->Draw(blend);
 }
 
 void Scene::RunStarts() {

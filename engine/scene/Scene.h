@@ -8,8 +8,13 @@
 //   3. systems of the Tweens stage (tweens, delayed calls, timed routines)
 //   4. systems of the Physics stage (one step of 1/60 s, then trigger and collision callbacks)
 //   5. deferred destruction
-//   6. systems of the Render stage (windowed only)
+//   6. systems of the Render stage: their Step (what the simulation needs of them: visibility
+//      hooks), then, when drawing, their Draw
 // Nothing in a frame blocks; game time advances by exactly 1/60 s per frame (eng::Time).
+//
+// Frame() is Step() (1 to 6 without the drawing) then Draw(). A windowed loop that keeps game time on
+// the wall clock runs as many Step()s as real time asks for and one Draw() per shown frame; Draw()
+// changes nothing the simulation reads, so a run is the same step for step however it is drawn.
 //
 // Structural changes are safe at any point: objects created during a frame get their Start at the
 // next frame's step 2; Destroy marks now and frees at step 5; DestroyImmediate frees now and every
@@ -49,6 +54,9 @@ public:
     virtual ~SceneSystem() = default;
     virtual FrameStage stage() const = 0;
     virtual void Step() = 0;
+    // Render-stage systems: draws the scene as it is after the last Step(), `blend` (0..1) of the
+    // way from the poses of the step before it (see RenderSystem). Must not change the simulation.
+    virtual void Draw(float /*blend*/) {}
     // Lower runs first among systems of the same stage.
     virtual int order() const { return 0; }
 };
@@ -63,8 +71,12 @@ public:
     // The scene being run, or nullptr.
     static Scene* Current() { return current_; }
 
-    // Runs one frame (see the top of this file).
+    // Runs one frame (see the top of this file): Step() then Draw(1).
     void Frame();
+    // One simulation step of 1/60 s, drawing left out.
+    void Step();
+    // Draws the scene (Render-stage systems' Draw) without advancing it.
+    void Draw(float blend);
     long long frameCount() const { return frames_; }
 
     // See the top of this file. On by default (tests look at poses); set before the first frame.

@@ -22,7 +22,7 @@ const Material& UiRenderer::MaterialFor(const TexturePtr& texture) {
     return *usedMaterials_.emplace(key, std::move(m)).first->second;
 }
 
-void UiRenderer::Step() {
+void UiRenderer::Draw(float /*blend*/) {
     lastDrawCalls_ = 0;
     auto* render = scene_.FindSystem<RenderSystem>();
     auto* ui = scene_.FindSystem<UiSystem>();

@@ -1,5 +1,5 @@
 #pragma once
-// UiRenderer: draws the scene's interface over the 3D picture, once per frame.
+// UiRenderer: draws the scene's interface over the 3D picture, once per drawn frame (Scene::Draw).
 //
 // A Render-stage system that runs after the RenderSystem (order 100 > 0): it takes the UiSystem's
 // draw list and hands it to the render system's backend as one more view, an orthographic one of
@@ -28,7 +28,8 @@ public:
 
     FrameStage stage() const override { return FrameStage::Render; }
     int order() const override { return 100; }
-    void Step() override;
+    void Step() override {}  // nothing for the simulation: it only draws
+    void Draw(float blend) override;
 
     // Draws issued for the interface in the last frame drawn (0 headless).
     int lastDrawCalls() const { return lastDrawCalls_; }

@@ -54,6 +54,11 @@ protected:
     RunResult Play(app::Options o, const std::string& script = {}, const std::string& logName = "events.jsonl",
                    const std::function<void()>& betweenFrames = {}) {
         o.headless = true;
+        return PlayAsGiven(std::move(o), script, logName, betweenFrames);
+    }
+    // As Play, headless or not as `o` says.
+    RunResult PlayAsGiven(app::Options o, const std::string& script = {}, const std::string& logName = "events.jsonl",
+                          const std::function<void()>& betweenFrames = {}) {
         o.dataDir = (dir / "data").string();
         o.logLevel = "warn";
         if (!o.seed) o.seed = 7;

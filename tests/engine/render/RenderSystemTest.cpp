@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -311,6 +314,38 @@ TEST_P(BatchingTest, LevelsOfDetailFollowTheSizeOnScreen) {
         ASSERT_EQ(recorder->lastBatches.size(), 1u);
         EXPECT_EQ(recorder->lastBatches[0].mesh, c.expected) << c.distance;
     }
+}
+
+// A frame drawn between two steps shows moving things part of the way from the step before the last
+// to the last; what the simulation reads (the transforms, the bounds) stays as the steps left it.
+TEST_P(BatchingTest, PosesDrawnBetweenStepsAreBlendedAndJumpsAreNot) {
+    GameObject& walker = MakeItem("walker", {0, 0, 10}, Material::Toon(eng::Rgba::Red()));
+    GameObject& jumper = MakeItem("jumper", {2, 0, 10}, Material::Toon(eng::Rgba(0, 0, 1)));
+    auto& render = scene.System<RenderSystem>();
+    scene.Step();
+    render.RememberPoses();
+    walker.transform().SetPosition({0.4f, 0, 10});
+    jumper.transform().SetPosition({2, 5, 30});  // put somewhere else: no sweep across the screen
+    camera->transform().SetPosition({0, 0.2f, 0});
+    scene.Step();
+    MakeItem("newcomer", {-2, 0, 10}, Material::Toon(eng::Rgba(0, 1, 0)));  // nothing to blend from
+    scene.Draw(0.25f);
+    ASSERT_EQ(recorder->lastInstances.size(), 3u);
+    std::vector<Vec3> drawn;
+    for (const auto& inst : recorder->lastInstances) drawn.emplace_back(inst.model[3], inst.model[7], inst.model[11]);
+    const auto has = [&](Vec3 p) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](Vec3 d) { return glm::length(d - p) < 1e-5f; });
+    };
+    EXPECT_TRUE(has({0.1f, 0, 10}));  // a quarter of the way
+    EXPECT_TRUE(has({2, 5, 30}));
+    EXPECT_TRUE(has({-2, 0, 10}));
+    EXPECT_NEAR(recorder->views.back().cameraPosition.y, 0.05f, 1e-6f);
+    EXPECT_FLOAT_EQ(walker.transform().position().x, 0.4f);
+    EXPECT_FLOAT_EQ(walker.GetComponent<MeshRenderer>()->worldBounds().center().x, 0.4f);
+    // A whole step's draw is the last step itself.
+    scene.Draw(1.0f);
+    EXPECT_TRUE(std::any_of(recorder->lastInstances.begin(), recorder->lastInstances.end(),
+                            [](const eng::InstanceData& i) { return std::abs(i.model[3] - 0.4f) < 1e-6f; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, BatchingTest, ::testing::Values(true));
