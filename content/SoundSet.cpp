@@ -112,7 +112,7 @@ void BindRunSounds() {
         player->OnItemHit.Subscribe(owner, [state](game::DropItem* item) {
             if (!item) return;
             const double now = eng::Time::time();
-            const bool quick = state->lastKnock >= 0.0 && now - state->lastKnock <= SoundSetInfo::kComboWindow;
+            const bool quick = state->lastKnock >= 0.0 && now - state->lastKnock <= static_cast<double>(SoundSetInfo::kComboWindow);
             state->knockStep = quick ? (state->knockStep + 1) % kSteps : 0;
             state->lastKnock = now;
             Play(GameSound::Knock, kKnockVolume, state->knockStep);
