@@ -129,7 +129,12 @@ bool App::Start() {
     }
 
     const std::filesystem::path dataDir(options_.dataDir);
-    s.store = eng::SqlitePreferenceStore::Open(dataDir / eng::SqlitePreferenceStore::kFileName);
+    // The writes of each frame are committed together at its end, without waiting for the disk (a
+    // commit survives the process being killed); the disk is synced when nobody watches the frames:
+    // the window leaving the foreground, and the end of the run.
+    s.store = eng::SqlitePreferenceStore::Open(dataDir / eng::SqlitePreferenceStore::kFileName,
+                                               eng::SqlitePreferenceStore::Sync::Normal);
+    s.store->HoldWrites(true);
     game::SavedState::Bind(s.store.get());
     s.analytics = std::make_unique<eng::JsonLinesAnalyticsService>((dataDir / "analytics.jsonl").string());
 
@@ -194,6 +199,7 @@ bool App::Start() {
     double seconds = options_.seconds.value_or(0.0);
     if (!options_.seconds && options_.headless && !options_.levels) seconds = kDefaultHeadlessSeconds;
     if (seconds > 0.0) s.frameLimit = static_cast<long long>(seconds / static_cast<double>(eng::Time::kFixedStep) + 0.5);
+    s.store->CommitHeld();  // the first launch's keys, in one transaction
     return true;
 }
 
@@ -210,6 +216,7 @@ void App::RunStep(bool draw) {
     s.input->Feed(now);
     if (draw) s.scene->Frame();
     else s.scene->Step();
+    s.store->CommitHeld();  // the writes of this frame, in one transaction
     if (s.recorder) s.recorder->AfterFrame();
 }
 
@@ -229,6 +236,8 @@ bool App::Frame() {
         s.inBackground = !s.inBackground;
         if (game::Audio_Manager* audio = game::Audio_Manager::instance)
             s.inBackground ? audio->Mute_GlobalAudio() : audio->Resume_GlobalAudio();
+        // Nobody watches the frames now: the moment to sync the saved state to the disk.
+        if (s.inBackground) s.store->Flush();
     }
 
     if (s.screenshotFrame >= 0) {
@@ -269,6 +278,7 @@ double App::SecondsToNextFrame() {
 
 int App::Finish() {
     State& s = *state_;
+    if (s.store) s.store->Flush();
     if (s.input)
         for (const std::string& missed : s.input->missedButtons())
             spdlog::warn("script: no pressable button for '{}'", missed);

@@ -7,7 +7,7 @@
 //   levelUp {"level"}, moneySpend {"spent"}, progress {"progress"}, lifeLost {"lives","livesMax"}
 //                                              the run controller's own events with their arguments
 //   analytics {"status","name"}                every progression report
-//   save {"key","value","committed"}           every saved-state write (value as written)
+//   save {"key","value","committed"}           every saved-state write (value as written), at its frame's commit
 //   shelf {"index"}                            the hand's shelf height index (0 low .. 2 high) changed
 //   screen {"screen"}                          the screen in front changed: "menu", "game",
 //                                              "finish", "fail", "secondChance", "questReward"

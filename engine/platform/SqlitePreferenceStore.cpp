@@ -105,20 +105,42 @@ bool CreateFolders(const fs::path& folder, std::string& error) {
 }
 
 std::string Describe(sqlite3* db, int rc) {
-    return fmt::format("{} (SQLite code {})", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
+    std::string what = fmt::format("{} (SQLite code {})", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
+    if (const int e = db ? sqlite3_system_errno(db) : 0; e != 0 && (rc & 0xff) == SQLITE_CANTOPEN)
+        what += ": " + std::error_code(e, std::generic_category()).message();
+    return what;
 }
 
-// What a failed SQLite call on an existing file says about that file.
+// What a failed SQLite call on an existing file says about that file. Only a file that SQLite has
+// read and found not to be a database is unsound; one it cannot open (no permission, a folder where
+// its journal belongs, a read-only or full volume) may hold sound saved state and is left alone.
 Outcome Classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
             return Outcome::Unsound;
-        default:  // BUSY, LOCKED, READONLY, FULL, IOERR, NOMEM, PERM ...: nothing wrong with the file
+        default:  // CANTOPEN, BUSY, LOCKED, READONLY, FULL, IOERR, NOMEM, PERM ...
             return Outcome::Unavailable;
     }
+}
+
+// Whether a failed commit may go through once the journal has been checkpointed and truncated.
+bool OutOfSpace(int rc) { return (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR; }
+
+// `file` as an SQLite URI (absolute, with the characters URIs reserve escaped).
+std::string FileUri(const fs::path& file, const char* query) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(file, ec);
+    if (ec) abs = file;
+    std::string uri = "file:";
+    for (const unsigned char c : abs.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f)
+            uri += fmt::format("%{:02X}", c);
+        else
+            uri += static_cast<char>(c);
+    }
+    return uri + "?" + query;
 }
 
 // One prepared statement, finalised with its owner.
@@ -267,6 +289,13 @@ Attempt Connect(const fs::path& file, SqlitePreferenceStore::Sync sync, std::uni
     values.clear();
     std::error_code ec;
     if (fs::is_directory(file, ec)) return {Outcome::Unsound, "a folder is in its place"};
+    for (const char* suffix : kCompanions) {
+        const fs::path companion = WithSuffix(file, suffix);
+        const fs::file_type type = fs::symlink_status(companion, ec).type();
+        if (!ec && type != fs::file_type::not_found && type != fs::file_type::regular)
+            return {Outcome::Unavailable, "something other than a file is where its journal " +
+                                              companion.filename().string() + " belongs"};
+    }
 
     auto c = std::make_unique<Connection>();
     const auto failed = [&](int rc) { return Attempt{Classify(rc), Describe(c->db(), rc)}; };
@@ -297,6 +326,9 @@ Attempt Connect(const fs::path& file, SqlitePreferenceStore::Sync sync, std::uni
         spdlog::info("preferences: {} uses journal mode {}", file.string(), mode.value_or("?"));
     rc = c->Exec(sync == SqlitePreferenceStore::Sync::Full ? "PRAGMA synchronous = FULL"
                                                            : "PRAGMA synchronous = NORMAL");
+    // The journal is cut back to this size whenever a checkpoint has copied it into the database, so
+    // the store stays a few pages on disk instead of keeping the largest journal it ever had.
+    if (rc == SQLITE_OK) rc = c->Exec("PRAGMA journal_size_limit = 262144");
     if (rc != SQLITE_OK) return failed(rc);
 
     if ((rc = c->Prepare("BEGIN IMMEDIATE", c->begin)) != SQLITE_OK ||
@@ -308,6 +340,36 @@ Attempt Connect(const fs::path& file, SqlitePreferenceStore::Sync sync, std::uni
         return failed(rc);
     out = std::move(c);
     return {};
+}
+
+// Reads a sound database of ours that cannot be opened for writing (a read-only folder or volume, a
+// full one): first as an ordinary reader, then, when even that needs a write (WAL mode wants its
+// shared-memory file), as an unchanging file, which reads the database without its journal.
+// `values` receives its contents; a note says how it was read.
+bool ReadOnly(const fs::path& file, Values& values, std::string& note) {
+    values.clear();
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        Connection c;
+        const std::string uri = FileUri(file, query);
+        int rc = sqlite3_open_v2(uri.c_str(), &c.handle.db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                                 nullptr);
+        if (rc != SQLITE_OK) continue;
+        sqlite3_db_config(c.db(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
+        sqlite3_db_config(c.db(), SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
+        if (CheckExisting(c, file).outcome != Outcome::Ok) continue;
+        if (LoadAll(c, file, values) != SQLITE_OK) {
+            values.clear();
+            continue;
+        }
+        std::error_code ec;
+        const bool journal = fs::file_size(WithSuffix(file, "-wal"), ec) > 0 && !ec;
+        note = std::string(query) == "mode=ro" || !journal
+                   ? "read as it stands"
+                   : "read without its journal, so the last writes before it became read-only may be missing";
+        return true;
+    }
+    return false;
 }
 
 // Makes an empty database of ours at `file`, which must not exist. It is built complete under a
@@ -417,9 +479,15 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
         attempt = Create(file);
         if (attempt.outcome == Outcome::Ok) attempt = Connect(file, sync, conn, values);
     }
-    // Values already read from a sound file (one that turned out read-only, say) are kept for the run.
-    if (attempt.outcome != Outcome::Ok)
-        return memoryOnly(setAsideNote.empty() ? attempt.reason : setAsideNote + "; then " + attempt.reason);
+    // Values already read from a sound file (one that turned out read-only, say) are kept for the run;
+    // a file that could not be opened for writing at all is read as it stands, when it can be.
+    if (attempt.outcome != Outcome::Ok) {
+        std::string why = setAsideNote.empty() ? attempt.reason : setAsideNote + "; then " + attempt.reason;
+        std::string note;
+        if (values.empty() && setAsideNote.empty() && Exists(file) && ReadOnly(file, values, note))
+            why += "; its saved state was " + note;
+        return memoryOnly(why);
+    }
     if (!setAsideNote.empty())
         spdlog::warn("preferences: {}: {}; starting with fresh saved state", file.string(), setAsideNote);
 
@@ -431,32 +499,42 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, std::unique_ptr<detail::SqliteConnection> db)
     : path_(std::move(file)), db_(std::move(db)) {}
 
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    // What is held is committed quietly: the listeners may be gone by now.
+    if (db_) CommitHeldQuietly();
+}
 
-bool SqlitePreferenceStore::Commit(const std::string& key, const PreferenceValue& value) {
+int SqlitePreferenceStore::Transaction(const std::vector<std::string>& keys) {
+    int rc = Connection::Run(db_->begin.s);
+    for (auto it = keys.begin(); rc == SQLITE_OK && it != keys.end(); ++it)
+        if (const PreferenceValue* v = Find(*it)) rc = db_->Upsert(*it, *v);
+    for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it)
+        if (std::find(keys.begin(), keys.end(), *it) == keys.end())
+            if (const PreferenceValue* v = Find(*it)) rc = db_->Upsert(*it, *v);
+    if (rc == SQLITE_OK) rc = Connection::Run(db_->commit.s);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_->db())) Connection::Run(db_->rollback.s);
+    return rc;
+}
+
+bool SqlitePreferenceStore::Commit(const std::vector<std::string>& keys) {
     if (!db_) {
-        unsaved_.insert(key);
+        unsaved_.insert(keys.begin(), keys.end());
         return false;
     }
-    // One transaction: this value, then every value an earlier failed write left unsaved.
-    int rc = Connection::Run(db_->begin.s);
-    if (rc == SQLITE_OK) rc = db_->Upsert(key, value);
-    for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
-        if (*it == key) continue;
-        const PreferenceValue* v = Find(*it);
-        if (v) rc = db_->Upsert(*it, *v);
-    }
-    if (rc == SQLITE_OK) rc = Connection::Run(db_->commit.s);
+    // One transaction: these values, then every value an earlier failed write left unsaved.
+    int rc = Transaction(keys);
+    // Out of space: the journal only grows until a checkpoint copies it into the database; copy it
+    // and cut it back, then try once more (on a small or nearly full volume this is what makes room).
+    if (rc != SQLITE_OK && OutOfSpace(rc) && Checkpoint() == SQLITE_OK) rc = Transaction(keys);
 
     if (rc != SQLITE_OK) {
         const std::string why = Describe(db_->db(), rc);
-        if (!sqlite3_get_autocommit(db_->db())) Connection::Run(db_->rollback.s);
-        unsaved_.insert(key);
+        unsaved_.insert(keys.begin(), keys.end());
         if (!failing_)
             spdlog::warn(
                 "preferences: cannot save \"{}\" to {}: {}; kept for this run, saved with the next write "
                 "that succeeds",
-                key, path_.string(), why);
+                keys.empty() ? std::string() : keys.front(), path_.string(), why);
         failing_ = true;
         return false;
     }
@@ -466,6 +544,20 @@ bool SqlitePreferenceStore::Commit(const std::string& key, const PreferenceValue
     failing_ = false;
     unsaved_.clear();
     return true;
+}
+
+int SqlitePreferenceStore::Checkpoint() {
+    int rc = sqlite3_wal_checkpoint_v2(db_->db(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // A database in rollback-journal mode (a file system without shared memory) has nothing to copy.
+    if ((rc & 0xff) == SQLITE_MISUSE) rc = SQLITE_OK;
+    return rc;
+}
+
+bool SqlitePreferenceStore::Flush() {
+    CommitHeld();
+    if (!db_) return false;
+    if (!unsaved_.empty() && !Commit({})) return false;
+    return Checkpoint() == SQLITE_OK;
 }
 
 }  // namespace eng

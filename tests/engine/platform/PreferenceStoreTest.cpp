@@ -216,4 +216,48 @@ TYPED_TEST(PreferenceStoreContract, AListenerMayWriteToTheStore) {
     });
 }
 
+// The game's frames: every write of a frame is readable at once, and committed with the others of
+// that frame at its end, when each is reported.
+TYPED_TEST(PreferenceStoreContract, HeldWritesAreReadableAtOnceAndReportedWhenCommittedTogether) {
+    PreferenceStore& s = *this->store;
+    std::vector<std::string> seen;
+    int commits = 0;
+    s.OnWrite.Subscribe([&](const std::string& key, const PreferenceValue& value, bool committed) {
+        seen.push_back(key + "=" + (std::holds_alternative<std::int32_t>(value)
+                                        ? std::to_string(std::get<std::int32_t>(value))
+                                        : std::get<std::string>(value)) +
+                       (committed ? "" : " (not committed)"));
+        if (key == "gameplay.level" && std::get<std::int32_t>(value) == 3) s.SetInt("gameplay.session", 1);
+    });
+    s.OnCommitted.Subscribe([&] { ++commits; });
+    s.HoldWrites(true);
+    EXPECT_FALSE(s.SetInt("gameplay.level", 2));  // not committed yet
+    s.SetString("Skins.current", "hand_gold");
+    s.SetInt("gameplay.level", 3);
+    EXPECT_EQ(s.GetInt("gameplay.level"), 3);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(s.heldWrites(), 3u);
+
+    EXPECT_TRUE(s.CommitHeld());
+    EXPECT_EQ(seen, (std::vector<std::string>{"gameplay.level=2", "Skins.current=hand_gold", "gameplay.level=3"}));
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(s.heldWrites(), 1u);  // the listener's own write waits for the next commit
+    s.HoldWrites(false);            // which letting go makes
+    EXPECT_EQ(seen.back(), "gameplay.session=1");
+    EXPECT_EQ(commits, 2);
+    EXPECT_TRUE(s.CommitHeld());  // nothing held: nothing to do
+    EXPECT_EQ(commits, 2);
+    this->ExpectNowAndAfterReopen([](const PreferenceStore& r) {
+        EXPECT_EQ(r.GetInt("gameplay.level"), 3);
+        EXPECT_EQ(r.GetInt("gameplay.session"), 1);
+        EXPECT_EQ(r.GetString("Skins.current"), "hand_gold");
+    });
+}
+
+TYPED_TEST(PreferenceStoreContract, WritesHeldWhenTheStoreClosesAreKept) {
+    this->store->HoldWrites(true);
+    this->store->SetInt("gameplay.level", 5);
+    this->ExpectNowAndAfterReopen([](const PreferenceStore& r) { EXPECT_EQ(r.GetInt("gameplay.level"), 5); });
+}
+
 }  // namespace

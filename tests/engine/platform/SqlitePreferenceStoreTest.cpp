@@ -90,19 +90,22 @@ std::vector<std::string> NamesStartingWith(const fs::path& dir, const std::strin
 struct KillCase {
     SqlitePreferenceStore::Sync sync;
     const char* name;
+    bool held = false;  // the writes of each step are held and committed together, as the game's frames are
 };
 
 class KilledWriter : public ::testing::TestWithParam<KillCase> {};
 
 // The child: opens the store, then writes key "k<i>" (alternately an int and a text) and "last" = i,
 // and reports i through the pipe once both writes have returned true. Runs until killed.
-[[noreturn]] void RunWriter(const fs::path& file, SqlitePreferenceStore::Sync sync, int first, int reportFd) {
-    auto store = SqlitePreferenceStore::Open(file, sync);
+[[noreturn]] void RunWriter(const fs::path& file, const KillCase& how, int first, int reportFd) {
+    auto store = SqlitePreferenceStore::Open(file, how.sync);
     if (!store->persistent()) _exit(2);
+    store->HoldWrites(how.held);
     for (int i = first; i < first + 1000000; ++i) {
         const std::string key = "k" + std::to_string(i);
-        const bool ok = (i % 2 ? store->SetInt(key, i) : store->SetString(key, "v" + std::to_string(i))) &&
-                        store->SetInt("last", i);
+        bool ok = (i % 2 ? store->SetInt(key, i) : store->SetString(key, "v" + std::to_string(i)));
+        ok = store->SetInt("last", i) && ok;
+        if (how.held) ok = store->CommitHeld();
         if (!ok) _exit(3);
         if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
     }
@@ -127,7 +130,7 @@ TEST_P(KilledWriter, EveryReturnedWriteSurvivesSigkill) {
             ASSERT_GE(pid, 0);
             if (pid == 0) {
                 close(fds[0]);
-                RunWriter(file, GetParam().sync, next, fds[1]);
+                RunWriter(file, GetParam(), next, fds[1]);
             }
             close(fds[1]);
 
@@ -182,7 +185,8 @@ TEST_P(KilledWriter, EveryReturnedWriteSurvivesSigkill) {
 
 INSTANTIATE_TEST_SUITE_P(Sync, KilledWriter,
                          ::testing::Values(KillCase{SqlitePreferenceStore::Sync::Full, "Full"},
-                                           KillCase{SqlitePreferenceStore::Sync::Normal, "Normal"}),
+                                           KillCase{SqlitePreferenceStore::Sync::Normal, "Normal"},
+                                           KillCase{SqlitePreferenceStore::Sync::Normal, "NormalHeld", true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -392,6 +396,120 @@ TEST(SqlitePreferenceStore, RunsFromMemoryWhenNoFileCanBeMade) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A sound save that cannot be opened for writing is not damaged: it is left as it is, read when it
+// can be, and the run plays without saving.
+
+// Runs `check` in a child process, as the unprivileged user "nobody" when this process is root (root
+// reads and writes through any permission, which would hide the case); `dir` and everything in it is
+// handed to that user first. `check` returns "" or what went wrong.
+std::string AsUnprivilegedUser(const fs::path& dir, const std::function<std::string()>& check) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        if (chown(dir.c_str(), kNobody, kNobody) != 0) return "cannot hand the folder to nobody";
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            if (lchown(e.path().c_str(), kNobody, kNobody) != 0) return "cannot hand " + e.path().string() + " to nobody";
+    }
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid < 0) return "cannot fork";
+    if (pid == 0) {
+        close(fds[0]);
+        std::string result;
+        if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) result = "cannot become nobody";
+        if (result.empty()) result = check();
+        const ssize_t n = write(fds[1], result.data(), result.size());
+        _exit(n == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string result;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) result.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (the check's process failed)";
+    return result;
+}
+
+// The checks every unopenable sound save must pass: not set aside, one warning that says why, writes
+// reported as not saved, and the file's bytes unchanged.
+std::string LeftAloneAndPlayedWithoutSaving(const fs::path& file, int expectedLevel, const char* reason) {
+    const std::string before = ReadAll(file);
+    WarningCapture log;
+    auto store = SqlitePreferenceStore::Open(file);
+    std::string failures;
+    if (store->persistent()) failures += "opened for writing; ";
+    if (store->GetInt("gameplay.level") != expectedLevel)
+        failures += "level " + std::to_string(store->GetInt("gameplay.level")) + " read; ";
+    if (store->SetInt("gameplay.level", 9)) failures += "a write was reported saved; ";
+    if (log.warnings().size() != 1) failures += std::to_string(log.warnings().size()) + " warnings; ";
+    else if (log.warnings()[0].find(reason) == std::string::npos) failures += "warning: " + log.warnings()[0] + "; ";
+    store.reset();
+    if (!NamesStartingWith(file.parent_path(), "prefs.db.corrupt").empty()) failures += "set aside; ";
+    if (ReadAll(file) != before) failures += "the file changed; ";
+    return failures;
+}
+
+void MakeSave(const fs::path& file, int level) {
+    auto store = SqlitePreferenceStore::Open(file);
+    store->SetInt("gameplay.level", level);
+    store->SetString("Skins.current", "hand_gold");
+}
+
+TEST(SqlitePreferenceStoreAccess, AFolderWhereItsJournalBelongsLeavesTheSaveAlone) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    MakeSave(file, 7);
+    fs::create_directory(dir / "prefs.db-wal");
+    EXPECT_EQ(LeftAloneAndPlayedWithoutSaving(file, 7, "prefs.db-wal"), "");
+    fs::remove(dir / "prefs.db-wal");
+    auto store = SqlitePreferenceStore::Open(file);  // once the folder is gone, play saves again
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->GetInt("gameplay.level"), 7);
+}
+
+TEST(SqlitePreferenceStoreAccess, ASaveItMayNotReadIsLeftAlone) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    MakeSave(file, 7);
+    fs::permissions(file, fs::perms::none);
+    EXPECT_EQ(AsUnprivilegedUser(dir.path(),
+                                 [&] {
+                                     // Nothing can be read, so play starts afresh, but the save stays.
+                                     auto store = SqlitePreferenceStore::Open(file);
+                                     if (store->persistent()) return std::string("opened");
+                                     if (!NamesStartingWith(dir.path(), "prefs.db.corrupt").empty())
+                                         return std::string("set aside");
+                                     return std::string();
+                                 }),
+              "");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SqlitePreferenceStore::Open(file)->GetInt("gameplay.level"), 7);
+}
+
+TEST(SqlitePreferenceStoreAccess, ASaveInAReadOnlyFolderIsLoadedAndWritesAreNotSaved) {
+    TempDir dir;
+    const fs::path folder = dir / "data";
+    const fs::path file = folder / "prefs.db";
+    MakeSave(file, 7);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(AsUnprivilegedUser(dir.path(), [&] { return LeftAloneAndPlayedWithoutSaving(file, 7, "prefs.db"); }),
+              "");
+    fs::permissions(folder, fs::perms::owner_all);
+}
+
+TEST(SqlitePreferenceStoreAccess, AReadOnlySaveIsLoadedAndWritesAreNotSaved) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    MakeSave(file, 7);
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_EQ(AsUnprivilegedUser(dir.path(), [&] { return LeftAloneAndPlayedWithoutSaving(file, 7, "written"); }),
+              "");
+}
+
+// ---------------------------------------------------------------------------------------------
 // A disk that stops taking writes: an SQLite file layer over the real one that fails every write
 // while `full` is set, installed as the default so the store uses it unchanged.
 
@@ -414,6 +532,16 @@ public:
         instance_ = nullptr;
     }
     bool full = false;
+    // A small volume: writes that would take the open files past this many bytes fail (-1: no limit).
+    long long quota = -1;
+    long long used() const {
+        long long total = 0;
+        for (File* f : open_) {
+            sqlite3_int64 n = 0;
+            if (Real(&f->base)->pMethods->xFileSize(Real(&f->base), &n) == SQLITE_OK) total += n;
+        }
+        return total;
+    }
 
 private:
     struct File {
@@ -427,14 +555,25 @@ private:
         file->real = reinterpret_cast<sqlite3_file*>(file + 1);
         const int rc = instance_->real_->xOpen(instance_->real_, name, file->real, flags, outFlags);
         file->base.pMethods = file->real->pMethods ? &kMethods : nullptr;
+        if (file->base.pMethods) instance_->open_.push_back(file);
         return rc;
     }
-    static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+    static int Close(sqlite3_file* f) {
+        auto& open = instance_->open_;
+        open.erase(std::remove(open.begin(), open.end(), reinterpret_cast<File*>(f)), open.end());
+        return Real(f)->pMethods->xClose(Real(f));
+    }
     static int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
         return Real(f)->pMethods->xRead(Real(f), p, n, at);
     }
     static int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
         if (instance_->full) return SQLITE_FULL;
+        if (instance_->quota >= 0) {
+            sqlite3_int64 size = 0;
+            Real(f)->pMethods->xFileSize(Real(f), &size);
+            const long long growth = std::max<long long>(0, at + n - size);
+            if (instance_->used() + growth > instance_->quota) return SQLITE_FULL;
+        }
         return Real(f)->pMethods->xWrite(Real(f), p, n, at);
     }
     static int Truncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); }
@@ -490,6 +629,7 @@ private:
                                                     &Unfetch};
 
     static inline FullDisk* instance_ = nullptr;
+    std::vector<File*> open_;
     sqlite3_vfs* real_ = nullptr;
     sqlite3_vfs vfs_{};
 };
@@ -562,6 +702,77 @@ TEST(SqlitePreferenceStore, AFullDiskAtFirstLaunchRunsFromMemory) {
     EXPECT_FALSE(store->SetInt("gameplay.level", 1));
     EXPECT_EQ(store->GetInt("gameplay.level"), 1);
     EXPECT_FALSE(fs::exists(dir / "prefs.db"));
+}
+
+TEST(SqlitePreferenceStore, HeldWritesOnAFullDiskFailTogether) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    FullDisk disk;
+    auto store = SqlitePreferenceStore::Open(file);
+    ASSERT_TRUE(store->SetInt("gameplay.level", 1));
+    std::vector<bool> committed;
+    store->OnWrite.Subscribe(
+        [&](const std::string&, const eng::PreferenceValue&, bool c) { committed.push_back(c); });
+    store->HoldWrites(true);
+    disk.full = true;
+    store->SetInt("gameplay.level", 2);
+    store->SetInt("gameplay.levelSimplify", 0);
+    EXPECT_TRUE(committed.empty());  // told at the commit, not before
+    EXPECT_FALSE(store->CommitHeld());
+    EXPECT_EQ(committed, (std::vector<bool>{false, false}));
+    disk.full = false;
+    store->SetInt("gameplay.session", 4);
+    EXPECT_TRUE(store->CommitHeld());  // the next frame's commit carries the two left unsaved
+    store.reset();
+    store = SqlitePreferenceStore::Open(file);
+    EXPECT_EQ(store->GetInt("gameplay.level"), 2);
+    EXPECT_EQ(store->GetInt("gameplay.session"), 4);
+    EXPECT_TRUE(store->HasKey("gameplay.levelSimplify"));
+}
+
+// On a small volume the journal, never checkpointed, used to fill it within a couple of levels and
+// every later save failed. Twenty levels' worth of saves, each level's writes in one commit as the
+// game's frames make them, on a 256 KB volume: every one is saved, and the store stays small.
+TEST(SqlitePreferenceStore, ASmallVolumeKeepsEveryLevel) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    FullDisk disk;
+    disk.quota = 256 * 1024;
+    auto store = SqlitePreferenceStore::Open(file, SqlitePreferenceStore::Sync::Normal);
+    ASSERT_TRUE(store->persistent());
+    store->HoldWrites(true);
+    int saved = 0;
+    for (int level = 1; level <= 20; ++level) {
+        for (int frame = 0; frame < 12; ++frame) {  // set-up, start, quest items, the finish
+            store->SetInt("gameplay.level", level);
+            store->SetInt("gameplay.session", level * 12 + frame);
+            store->SetString("quest.note." + std::to_string(frame), std::string(300, static_cast<char>('a' + level)));
+            if (store->CommitHeld() && frame == 11) ++saved;
+        }
+        EXPECT_LE(disk.used(), disk.quota);
+    }
+    EXPECT_EQ(saved, 20);
+    store.reset();
+    EXPECT_EQ(IntegrityCheck(file), "ok");
+    store = SqlitePreferenceStore::Open(file);
+    EXPECT_EQ(store->GetInt("gameplay.level"), 20);
+    EXPECT_EQ(store->GetString("quest.note.3"), std::string(300, 'a' + 20));
+}
+
+TEST(SqlitePreferenceStore, FlushLeavesNoJournalBehind) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    auto store = SqlitePreferenceStore::Open(file, SqlitePreferenceStore::Sync::Normal);
+    store->HoldWrites(true);
+    for (int i = 0; i < 50; ++i) {
+        store->SetInt("gameplay.session", i);
+        store->CommitHeld();
+    }
+    EXPECT_GT(fs::file_size(dir / "prefs.db-wal"), 0u);
+    store->SetInt("gameplay.level", 3);  // held: Flush commits it too
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(fs::file_size(dir / "prefs.db-wal"), 0u);
+    EXPECT_EQ(RawSql(file, "SELECT value FROM preferences WHERE key = 'gameplay.level'"), "3");
 }
 
 }  // namespace
