@@ -263,6 +263,9 @@ void GameManager::DropCallback(DropItem* _item) {
 }
 
 void GameManager::HitCallback(eng::Vec3 _hitPos) {
+    // Once the run has ended (failed by a camera, lost, won) the hand may still brush an obstacle
+    // while it stops: that costs nothing, and must not fail the same attempt a second time.
+    if (!ready) return;
     life = life - 1;
     OnLifeUpdate.Raise(life + 1, lifeMax);
     if (life > 0) Player::instance->Damage(true);

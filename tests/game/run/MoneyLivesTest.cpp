@@ -51,6 +51,41 @@ TEST_F(MoneyLivesTest, EveryObstacleCostsALifeAndTheLastFailsTheRun) {
     EXPECT_FALSE(gm->IsReady()) << "after a continue the next touch fails the run";
 }
 
+// A watching camera ends the run while the hand is still stopping, its touch area on: an obstacle
+// touched in that moment once cost a life, and on the last life failed the same attempt twice (a
+// second fail report, a second rise of the easing counter). Once the run has ended, nothing counts.
+TEST_F(MoneyLivesTest, AnObstacleTouchedAfterTheRunEndedCostsNothing) {
+    struct Case {
+        const char* name;
+        int lives;
+        bool finish;
+    };
+    for (const Case& c : {Case{"failed by a camera", 3, false}, Case{"failed by a camera on the last life", 1, false},
+                          Case{"won", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        gm->CleanUP();
+        gm->InitGame();
+        gm->StartGame();
+        gm->life = c.lives;
+        const int easing = lm->Get_SimplifyLevel();
+        const std::size_t booms = Bursts();
+        const std::size_t rumbles = vibration.requests().size();
+        if (c.finish)
+            gm->FinishGame();
+        else
+            gm->FailGame();
+        events.clear();
+        const auto sent = analytics->sent.size();
+        player->OnObstacleHit.Raise(Vec3(0));
+        EXPECT_EQ(gm->life, c.lives);
+        EXPECT_TRUE(events.empty()) << events.front();
+        EXPECT_EQ(analytics->sent.size(), sent) << "a second report";
+        EXPECT_EQ(lm->Get_SimplifyLevel(), c.finish ? 0 : easing + 1);
+        EXPECT_EQ(Bursts(), booms);
+        EXPECT_EQ(vibration.requests().size(), rumbles);
+    }
+}
+
 TEST_F(MoneyLivesTest, TouchedItemIsKnockedOffOnceAndSpendsWhenItLands) {
     game::DropItem& item = ShelfItem("Jar", 30);
     player->OnItemHit.Raise(&item);
