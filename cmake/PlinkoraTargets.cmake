@@ -15,6 +15,13 @@ if(PLINKORA_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(plinkora_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(PLINKORA_FUZZ)
+  # Every source of a fuzz target is instrumented for libFuzzer and the sanitizers; the targets link
+  # libFuzzer's main themselves.
+  target_compile_options(plinkora_options INTERFACE -fsanitize=address,undefined,fuzzer-no-link
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(plinkora_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # plinkora_module(<name> DIR <dir> [DEPS <targets>...])
 # One static library per engine module or game subsystem: every .cpp directly in <dir>.

@@ -33,7 +33,7 @@ void Color_Controller::Set_ActiveData(const std::shared_ptr<const ColorData>& cd
 }
 
 void Color_Controller::Set_NextData() {
-    const int i = SavedState::Store().GetInt(SavedState::kColorsCurrentIndex);
+    const int i = SavedState::Index(SavedState::kColorsCurrentIndex, static_cast<int>(colors.size()));
     if (i < static_cast<int>(colors.size()) - 1)
         Set_ActiveData(i + 1);
     else
@@ -41,7 +41,7 @@ void Color_Controller::Set_NextData() {
 }
 
 void Color_Controller::Set_RandomIndex() {
-    const int current = SavedState::Store().GetInt(SavedState::kColorsCurrentIndex);
+    const int current = SavedState::Index(SavedState::kColorsCurrentIndex, static_cast<int>(colors.size()));
     std::vector<int> candidates;
     for (int i = 0; i < static_cast<int>(colors.size()); ++i)
         if (i != current) candidates.push_back(i);
@@ -54,7 +54,7 @@ void Color_Controller::Set_RandomIndex() {
 }
 
 std::shared_ptr<const ColorData> Color_Controller::Get_ActiveData() const {
-    const int i = SavedState::Store().GetInt(SavedState::kColorsCurrentIndex);
+    const int i = SavedState::Index(SavedState::kColorsCurrentIndex, static_cast<int>(colors.size()));
     if (i < 0 || static_cast<std::size_t>(i) >= colors.size()) return nullptr;
     return colors[static_cast<std::size_t>(i)];
 }

@@ -1,5 +1,7 @@
 #include "game/progression/Quest.h"
 
+#include <algorithm>
+
 #include "game/save/SavedState.h"
 #include "game/track/DropItem.h"
 
@@ -32,7 +34,7 @@ const CollectItem& Quest::GetDataRequire(const std::string& _ID) const {
 
 CollectItem Quest::GetData(const std::string& _ID) const {
     for (const CollectItem& req : collectItems)
-        if (req.ID == _ID) return {_ID, SavedState::Store().GetInt(SavedState::QuestProgressKey(ID, _ID), 0), nullptr};
+        if (req.ID == _ID) return {_ID, SavedState::Count(SavedState::QuestProgressKey(ID, _ID)), nullptr};
     return {};
 }
 
@@ -40,14 +42,14 @@ std::vector<CollectItem> Quest::GetDataAll() const {
     std::vector<CollectItem> out;
     out.reserve(collectItems.size());
     for (const CollectItem& req : collectItems)
-        out.push_back({req.ID, SavedState::Store().GetInt(SavedState::QuestProgressKey(ID, req.ID), 0), nullptr});
+        out.push_back({req.ID, SavedState::Count(SavedState::QuestProgressKey(ID, req.ID)), nullptr});
     return out;
 }
 
 void Quest::AddData(const CollectItem& _collectItem) {
     eng::PreferenceStore& store = SavedState::Store();
     const std::string key = SavedState::QuestProgressKey(ID, _collectItem.ID);
-    const int total = store.GetInt(key, 0) + _collectItem.Count;
+    const int total = std::min(SavedState::Count(key), SavedState::kMaxCount - _collectItem.Count) + _collectItem.Count;
     store.SetInt(key, total);
     if (OnUpdate.Empty()) return;
     CollectItem counted = _collectItem;

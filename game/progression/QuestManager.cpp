@@ -8,7 +8,7 @@ namespace game {
 
 void QuestManager::Awake() {
     instance = this;
-    const int index = SavedState::Store().GetInt(SavedState::kQuestCurrentIndex, 0);
+    const int index = SavedState::Index(SavedState::kQuestCurrentIndex, static_cast<int>(quests.size()));
     questActive = (index >= 0 && static_cast<std::size_t>(index) < quests.size())
                       ? quests[static_cast<std::size_t>(index)]
                       : nullptr;

@@ -57,7 +57,7 @@ void GameManager::OnDestroy() {
 // ---- run control --------------------------------------------------------------------------------
 
 void GameManager::InitGame() {
-    level = SavedState::Store().GetInt(SavedState::kLevel);
+    level = SavedState::Level();
     const Level& data = LevelManager::instance->Get_LevelData(level);
     continueUsed = false;
     int offset = 0;
@@ -193,7 +193,7 @@ void GameManager::CleanUP() {
 }
 
 void GameManager::LevelUp(bool updateListeners) {
-    level = level + 1;
+    level = std::min(level, SavedState::kMaxLevel - 1) + 1;
     SavedState::Store().SetInt(SavedState::kLevel, level);
     if (updateListeners) OnLevelUp.Raise(level);
 }
@@ -216,9 +216,11 @@ void GameManager::SkinChangeCallback(const Skin& _skin) {
     Player::instance->ReSkin(copy, _skin.t_Normal, _skin.t_Mad);
 }
 
-void GameManager::IncrementSession() { SavedState::Store().SetInt(SavedState::kSession, GetSessionCount() + 1); }
+void GameManager::IncrementSession() {
+    SavedState::Store().SetInt(SavedState::kSession, std::min(GetSessionCount(), SavedState::kMaxCount - 1) + 1);
+}
 
-int GameManager::GetSessionCount() const { return SavedState::Store().GetInt(SavedState::kSession, 0); }
+int GameManager::GetSessionCount() const { return SavedState::Session(); }
 
 // ---- money, lives, score, combo -----------------------------------------------------------------
 

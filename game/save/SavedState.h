@@ -35,6 +35,27 @@ public:
     static constexpr const char* kSettingsAudio = "Settings.audio";
     static constexpr const char* kSettingsVibro = "Settings.vibro";
 
+    // Every stored whole number is read through here, within what it means: a value outside [lo, hi]
+    // reads as the nearest end of it, and a text where a number belongs (or a missing key) as
+    // `missing`, clamped too. A file edited by hand or written by a broken build can then never play
+    // as "Level -5", overflow when the level is won, or make a level that never ends. Each key that
+    // needed it is named once in the log, with what it held and what it reads as.
+    static int ReadInt(const std::string& key, int missing, int lo, int hi);
+
+    // The fixed keys' meanings. Levels are numbered from 1; one below the largest 32-bit number,
+    // so a win can always store the next.
+    static constexpr int kMaxLevel = 2147483646;
+    // The easing counter: beyond this many fails in a row the hand is at its slowest anyway.
+    static constexpr int kMaxLevelSimplify = 1000;
+    static constexpr int kMaxCount = 2147483646;  // counters that are raised by one
+
+    static int Level() { return ReadInt(kLevel, 1, 1, kMaxLevel); }
+    static int LevelSimplify() { return ReadInt(kLevelSimplify, 0, 0, kMaxLevelSimplify); }
+    static int Session() { return ReadInt(kSession, 0, 0, kMaxCount); }
+    // An index into an authored list of `count` entries (0 when the list is empty).
+    static int Index(const std::string& key, int count) { return ReadInt(key, 0, 0, count > 0 ? count - 1 : 0); }
+    static int Count(const std::string& key) { return ReadInt(key, 0, 0, kMaxCount); }
+
     // Keys built from authored identifiers (used exactly as written, case-sensitive).
     static std::string QuestStateKey(const std::string& questId) { return "gameplay.quest." + questId + ".state"; }
     static std::string QuestProgressKey(const std::string& questId, const std::string& itemId) {

@@ -17,7 +17,7 @@ void LevelManager::Awake() {
         store.SetInt(SavedState::kLevelCycle, 0);
         store.SetInt(SavedState::kLevelSimplify, 0);
     }
-    levelSimplify = store.GetInt(SavedState::kLevelSimplify);
+    levelSimplify = SavedState::LevelSimplify();
 }
 
 void LevelManager::OnDestroy() {
@@ -74,7 +74,7 @@ void LevelManager::Simplify() {
     const int c = countToSimplify;
     countToSimplify = c + 1;
     if (c != 0) return;
-    levelSimplify = levelSimplify + 1;
+    levelSimplify = std::min(levelSimplify + 1, SavedState::kMaxLevelSimplify);
     countToSimplify = 0;
     SavedState::Store().SetInt(SavedState::kLevelSimplify, levelSimplify);
 }
