@@ -41,7 +41,8 @@ void Color_Controller::Set_NextData() {
 }
 
 void Color_Controller::Set_RandomIndex() {
-    const int current = SavedState::Index(SavedState::kColorsCurrentIndex, static_cast<int>(colors.size()));
+    // Only which theme to leave out: a stored index that is no theme leaves out none.
+    const int current = SavedState::Store().GetInt(SavedState::kColorsCurrentIndex);
     std::vector<int> candidates;
     for (int i = 0; i < static_cast<int>(colors.size()); ++i)
         if (i != current) candidates.push_back(i);
