@@ -38,8 +38,11 @@ void AuthorEffects(game::EffectManager& fx, const TrackAssets& assets, eng::Came
 
     // Confetti: thrown up in front of the camera, so it fills the view as the hand breaks the tape.
     eng::GameObject& confettiAt = camera ? camera->gameObject().CreateChild("Confetti") : fx.gameObject().CreateChild("Confetti");
-    if (camera) confettiAt.transform().SetLocalPosition({0.0f, -0.6f, 1.6f});
-    auto& confetti = confettiAt.AddComponent<eng::ParticleSystem>(eng::ParticleSettings::Confetti());
+    // Far enough ahead that the narrow view shows a shower over the finish, not a wall of paper.
+    if (camera) confettiAt.transform().SetLocalPosition({0.0f, -0.9f, 4.5f});
+    eng::ParticleSettings paper = eng::ParticleSettings::Confetti();
+    paper.startSize = {0.04f, 0.07f};
+    auto& confetti = confettiAt.AddComponent<eng::ParticleSystem>(paper);
     confetti.settings().playOnAwake = false;
     fx.psConfetti = &confetti;
 }
