@@ -156,6 +156,7 @@ bool App::Start() {
         display.capture = options_.screenshot.has_value();
         display.width = options_.windowWidth;
         display.height = options_.windowHeight;
+        display.renderScale = options_.renderScale;
         std::string error;
         s.display = Display::Open(display, &error);
         if (!s.display || !s.display->Attach(*s.scene, &error)) {
@@ -268,7 +269,9 @@ bool App::Frame() {
     }
     scene.Draw(s.clock.blend());
     display->Present();
-    if (s.frameStats) s.frameStats->FrameDrawn(frameStart, WallSeconds(), ran);
+    const double presented = WallSeconds();
+    display->FrameWork(presented - frameStart);
+    if (s.frameStats) s.frameStats->FrameDrawn(frameStart, presented, ran);
     return true;
 }
 

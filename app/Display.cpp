@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/GlBackend.h"
@@ -13,6 +16,17 @@
 #include "engine/scene/Scene.h"
 
 namespace app {
+
+namespace {
+
+// $XDG_CACHE_HOME/plinkora/programs, or ~/.cache/plinkora/programs; empty when neither is known.
+std::string ProgramCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/plinkora/programs";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/plinkora/programs";
+    return {};
+}
+
+}  // namespace
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string* error) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,6 +52,9 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string* err
     std::unique_ptr<Display> d(new Display());
     d->window_ = std::move(created.window);
     d->capture_ = o.capture;
+    if (o.capture) d->fixedScale_ = 1.0f;
+    else if (o.renderScale) d->fixedScale_ = *o.renderScale;
+    else d->adaptiveScale_.emplace();
     return d;
 }
 
@@ -55,6 +72,8 @@ bool Display::Attach(eng::Scene& scene, std::string* error) {
         if (error) *error = "cannot make an offscreen framebuffer for the screenshot";
         return false;
     }
+    backend->SetRenderScale(fixedScale_.value_or(1.0f));
+    backend->SetProgramCache(ProgramCacheDir());
     backend_ = backend.get();
     scene.System<eng::RenderSystem>().SetBackend(std::move(backend));
     return true;
@@ -89,6 +108,13 @@ double Display::SecondsToNextFrame() {
 
 void Display::Wait(double seconds) {
     if (seconds > 0.0005) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+void Display::FrameWork(double seconds) {
+    if (adaptiveScale_ && backend_ && adaptiveScale_->FrameWork(seconds)) {
+        backend_->SetRenderScale(adaptiveScale_->scale());
+        spdlog::debug("render scale {:.4g}", adaptiveScale_->scale());
+    }
 }
 
 bool Display::Capture(const std::string& path, std::string* error) {

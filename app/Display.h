@@ -11,9 +11,11 @@
 //
 // Destroy the scene (and with it the GL backend) before the display: the context goes with it.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/Window.h"
+#include "engine/render/AdaptiveRenderScale.h"
 
 namespace eng {
 class Scene;
@@ -29,6 +31,8 @@ struct DisplayOptions {
     // Screenshots: hidden window, SDL's offscreen driver accepted, frames drawn into an offscreen
     // framebuffer of the window's drawable size (so nothing depends on the window being shown).
     bool capture = false;
+    // The 3D scene's share of the resolution; none: adapts to the frames' work (screenshots: 1).
+    std::optional<float> renderScale;
 };
 
 class Display {
@@ -48,6 +52,8 @@ public:
     // for the display, or when the frame ran late).
     double SecondsToNextFrame();
     static void Wait(double seconds);
+    // A drawn frame's work, from its start to the end of its present (the render scale adapts to it).
+    void FrameWork(double seconds);
     // Writes the frame drawn last as a PNG.
     bool Capture(const std::string& path, std::string* error);
 
@@ -59,6 +65,8 @@ private:
     eng::GlBackend* backend_ = nullptr;  // owned by the scene's render system
     eng::FramePacer pacer_;
     int pacedFps_ = 0;
+    std::optional<eng::AdaptiveRenderScale> adaptiveScale_;  // when the scale is not fixed
+    std::optional<float> fixedScale_;
     bool capture_ = false;
     bool toggleHeld_ = false;
 };

@@ -73,6 +73,15 @@ const CLI::Validator kSeed(
     },
     "SEED");
 
+const CLI::Validator kRenderScale(
+    [](std::string& text) -> std::string {
+        if (text == "auto") return {};
+        const auto v = FiniteNumber(text);
+        if (v && *v >= 0.25 && *v <= 1.0) return {};
+        return "'" + text + "' is not a render scale from 0.25 to 1 (or auto)";
+    },
+    "SCALE");
+
 }  // namespace
 
 ParseResult ParseOptions(int argc, const char* const* argv) {
@@ -121,6 +130,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             "WxH"));
     cli.add_option("--frame-stats", o.frameStats,
                    "Write the windowed run's frame times (fps, p50, p99, worst, hitches, first frame) to FILE");
+    std::string renderScale = "auto";
+    cli.add_option("--render-scale", renderScale,
+                   "Share of the window's resolution the 3D scene is drawn at, 0.25 to 1, or auto (lowered "
+                   "while frames take too long; the interface is always sharp)")
+        ->check(kRenderScale)
+        ->capture_default_str();
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -131,6 +146,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         std::cerr << "plinkora: " << e.what() << "\nRun 'plinkora --help' for the options.\n";
         return {std::nullopt, 2};
     }
+    if (renderScale != "auto") o.renderScale = std::stof(renderScale);
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
     return {o, 0};
 }

@@ -24,6 +24,7 @@ struct Options {
     int windowWidth = 540;                  // the window (and a screenshot's) size, in points
     int windowHeight = 960;
     std::optional<std::string> frameStats;  // write the windowed run's frame-time figures to this file
+    std::optional<float> renderScale;       // the 3D scene's share of the resolution; none: adapts
 };
 
 // Game seconds a headless run lasts when neither --seconds nor --levels bounds it.

@@ -2,7 +2,13 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <unordered_map>
 
@@ -44,6 +50,42 @@ GLuint Compile(GLenum type, const std::string& source, std::string& log) {
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// A framebuffer with a colour and a depth-stencil renderbuffer.
+struct RenderTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    void Destroy() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        fbo = color = depth = 0;
+        width = height = 0;
+    }
+    bool Make(int w, int h) {
+        Destroy();
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            Destroy();
+            return false;
+        }
+        width = w;
+        height = h;
+        return true;
+    }
+};
+
 }  // namespace
 
 struct GlBackend::Impl {
@@ -70,6 +112,8 @@ struct GlBackend::Impl {
     };
 
     bool gles = false;
+    std::string programCache;  // folder of program binaries, or empty
+    std::string driverKey;     // renderer and version: what a binary is only good for
     std::unordered_map<const Shader*, Program> programs;
     std::vector<ShaderPtr> keepShaders;  // programs are keyed by address: keep the shaders alive
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -80,10 +124,87 @@ struct GlBackend::Impl {
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fboW = 0, fboH = 0;
     int wantW = 0, wantH = 0;
+    // The scaled scene target (render scale below 1) and this frame's use of it.
+    RenderTarget scaled;
+    float renderScale = 1.0f;
+    bool scaling = false;     // this frame's scene views go to `scaled`
+    bool resolved = false;    // `scaled` was stretched over the target this frame
+    int frameW = 0, frameH = 0;
     // Cached state.
     int blend = -1, cull = -1, depthWrite = -1;
     bool loggedError = false;
     std::vector<std::uint64_t> released;
+
+    // The file of a program's binary in the cache: named by a hash of the driver and the sources.
+    std::filesystem::path CachedProgramPath(const std::string& vs, const std::string& fs) const {
+        std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+        const auto mix = [&](const std::string& text) {
+            for (const char c : text) {
+                h ^= static_cast<unsigned char>(c);
+                h *= 1099511628211ull;
+            }
+            h ^= 0xffu;
+            h *= 1099511628211ull;
+        };
+        mix(driverKey);
+        mix(vs);
+        mix(fs);
+        char name[32];
+        std::snprintf(name, sizeof(name), "%016llx.bin", static_cast<unsigned long long>(h));
+        return std::filesystem::path(programCache) / name;
+    }
+
+    // A program from the cache, or 0. (WebGL has no program binaries: never set there.)
+    GLuint LoadCachedProgram(const std::filesystem::path& path) const {
+#ifdef __EMSCRIPTEN__
+        (void)path;
+        return 0;
+#else
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return 0;
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() <= sizeof(std::uint32_t)) return 0;
+        std::uint32_t format = 0;
+        std::memcpy(&format, bytes.data(), sizeof(format));
+        const GLuint id = glCreateProgram();
+        glProgramBinary(id, format, bytes.data() + sizeof(format), static_cast<GLsizei>(bytes.size() - sizeof(format)));
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (ok) return id;
+        glDeleteProgram(id);
+        return 0;
+#endif
+    }
+
+    void StoreCachedProgram(GLuint id, const std::filesystem::path& path) const {
+#ifdef __EMSCRIPTEN__
+        (void)id;
+        (void)path;
+#else
+        GLint length = 0;
+        glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+        if (length <= 0) return;
+        std::vector<char> bytes(sizeof(std::uint32_t) + static_cast<std::size_t>(length));
+        GLenum format = 0;
+        GLsizei written = 0;
+        glGetProgramBinary(id, length, &written, &format, bytes.data() + sizeof(std::uint32_t));
+        if (written <= 0) return;
+        const auto f = static_cast<std::uint32_t>(format);
+        std::memcpy(bytes.data(), &f, sizeof(f));
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        // Written aside and renamed into place: a run killed mid-write leaves no half binary.
+        std::filesystem::path part = path;
+        part += ".part";
+        {
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(sizeof(f) + static_cast<std::size_t>(written)));
+            if (!out) return;
+        }
+        std::filesystem::rename(part, path, ec);
+        if (ec) std::filesystem::remove(part, ec);
+#endif
+    }
 
     Program* Get(const ShaderPtr& shader) {
         auto it = programs.find(shader.get());
@@ -92,6 +213,11 @@ struct GlBackend::Impl {
         keepShaders.push_back(shader);
         std::string log;
         const std::string header = GlslHeader(gles);
+        std::filesystem::path cached;
+        if (!programCache.empty()) {
+            cached = CachedProgramPath(header + shader->vertexSource, header + shader->fragmentSource);
+            if ((p.id = LoadCachedProgram(cached)) != 0) return &p;
+        }
         const GLuint vs = Compile(GL_VERTEX_SHADER, header + shader->vertexSource, log);
         const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, header + shader->fragmentSource, log) : 0;
         if (!vs || !fs) {
@@ -103,6 +229,9 @@ struct GlBackend::Impl {
         p.id = glCreateProgram();
         glAttachShader(p.id, vs);
         glAttachShader(p.id, fs);
+#ifndef __EMSCRIPTEN__
+        if (!cached.empty()) glProgramParameteri(p.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
         glLinkProgram(p.id);
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -118,6 +247,7 @@ struct GlBackend::Impl {
             p.failed = true;
             return nullptr;
         }
+        if (!cached.empty()) StoreCachedProgram(p.id, cached);
         return &p;
     }
 
@@ -203,34 +333,46 @@ struct GlBackend::Impl {
     }
 
     void DestroyTarget() {
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (colorRb) glDeleteRenderbuffers(1, &colorRb);
-        if (depthRb) glDeleteRenderbuffers(1, &depthRb);
+        RenderTarget t{fbo, colorRb, depthRb, fboW, fboH};
+        t.Destroy();
         fbo = colorRb = depthRb = 0;
         fboW = fboH = 0;
     }
 
     bool MakeTarget(int w, int h) {
+        RenderTarget t;
+        if (!t.Make(w, h)) return false;
         DestroyTarget();
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &colorRb);
-        glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
-        glGenRenderbuffers(1, &depthRb);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
-        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!ok) {
-            DestroyTarget();
-            return false;
-        }
+        fbo = t.fbo;
+        colorRb = t.color;
+        depthRb = t.depth;
         fboW = w;
         fboH = h;
         return true;
+    }
+
+    // A rectangle of the full-resolution frame in the pixels of the target views draw into now.
+    PixelRect InTarget(const PixelRect& r, bool overlay) const {
+        if (!scaling || overlay) return r;
+        const float sx = static_cast<float>(scaled.width) / static_cast<float>(frameW);
+        const float sy = static_cast<float>(scaled.height) / static_cast<float>(frameH);
+        const auto x0 = static_cast<int>(std::lround(static_cast<float>(r.x) * sx));
+        const auto y0 = static_cast<int>(std::lround(static_cast<float>(r.y) * sy));
+        const auto x1 = static_cast<int>(std::lround(static_cast<float>(r.x + r.width) * sx));
+        const auto y1 = static_cast<int>(std::lround(static_cast<float>(r.y + r.height) * sy));
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // Stretches the scaled scene over the real target, once a frame; from then on views draw there.
+    void Resolve() {
+        if (!scaling || resolved) return;
+        resolved = true;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, scaled.width, scaled.height, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, frameW, frameH);
     }
 
     void SetBlend(BlendMode m) {
@@ -320,10 +462,21 @@ GlBackend::~GlBackend() {
     for (auto& [id, t] : g.textures) glDeleteTextures(1, &t.id);
     glDeleteBuffers(1, &g.instanceVbo);
     g.DestroyTarget();
+    g.scaled.Destroy();
     gpu::RemoveTracker();
 }
 
 bool GlBackend::isGles() const { return impl_->gles; }
+
+void GlBackend::SetProgramCache(std::string folder) {
+    GLint formats = 0;
+#ifndef __EMSCRIPTEN__
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+#endif
+    if (formats <= 0) folder.clear();  // the driver hands out no binaries (WebGL never does)
+    impl_->programCache = std::move(folder);
+    impl_->driverKey = rendererName() + "\n" + versionString();
+}
 
 std::string GlBackend::rendererName() const {
     const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -349,18 +502,30 @@ bool GlBackend::SetOffscreenTarget(int w, int h) {
 
 bool GlBackend::hasOffscreenTarget() const { return impl_->fbo != 0; }
 
+void GlBackend::SetRenderScale(float scale) { impl_->renderScale = std::clamp(scale, 0.25f, 1.0f); }
+float GlBackend::renderScale() const { return impl_->renderScale; }
+
 void GlBackend::BeginFrame(int width, int height) {
     RenderBackend::BeginFrame(width, height);
     Impl& g = *impl_;
     g.FreeReleased();
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    g.frameW = width;
+    g.frameH = height;
+    g.resolved = false;
+    g.scaling = false;
+    if (g.renderScale < 1.0f && width > 0 && height > 0) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * g.renderScale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * g.renderScale)));
+        g.scaling = (g.scaled.width == w && g.scaled.height == h) || g.scaled.Make(w, h);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.scaling ? g.scaled.fbo : g.fbo);
     g.ResetStateCache();
     glFrontFace(GL_CW);  // the view mirrors z (see Camera), which turns outward faces clockwise
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, g.scaling ? g.scaled.width : width, g.scaling ? g.scaled.height : height);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -370,10 +535,12 @@ void GlBackend::DrawView(const ViewSetup& v, const std::vector<InstanceData>& in
                          const std::vector<DrawBatch>& batches) {
     RenderBackend::DrawView(v, instances, batches);
     Impl& g = *impl_;
-    glViewport(v.viewport.x, v.viewport.y, v.viewport.width, v.viewport.height);
+    if (v.overlay) g.Resolve();
+    const PixelRect vp = g.InTarget(v.viewport, v.overlay);
+    glViewport(vp.x, vp.y, vp.width, vp.height);
     if (v.clearColor || v.clearDepth) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(v.viewport.x, v.viewport.y, v.viewport.width, v.viewport.height);
+        glScissor(vp.x, vp.y, vp.width, vp.height);
         GLbitfield bits = 0;
         if (v.clearColor) {
             glClearColor(v.background.r, v.background.g, v.background.b, v.background.a);
@@ -437,6 +604,7 @@ void GlBackend::DrawView(const ViewSetup& v, const std::vector<InstanceData>& in
 
 void GlBackend::EndFrame() {
     RenderBackend::EndFrame();
+    impl_->Resolve();
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR && !impl_->loggedError) {
         impl_->loggedError = true;

@@ -10,6 +10,10 @@
 //   changes; those of destroyed meshes and textures are freed at the next BeginFrame.
 // - Draws into the window's framebuffer, or into an offscreen framebuffer of a chosen size
 //   (screenshots, benchmarks) that ReadPixels can then read back.
+// - Render scale: below 1, the scene's views (those between BeginFrame and EndFrame that are not
+//   overlays) are drawn into a framebuffer of that fraction of the width and height, which is
+//   stretched over the target (linear filtering) before the first overlay view or at EndFrame; the
+//   overlay views (the interface) are drawn over it at full resolution.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +40,17 @@ public:
     // (0, 0) goes back to the window. False when the framebuffer cannot be made.
     bool SetOffscreenTarget(int width, int height);
     bool hasOffscreenTarget() const;
+
+    // The share of the width and height the scene is drawn at, from the next BeginFrame on
+    // (clamped to [0.25, 1]; 1, the default, draws at full resolution).
+    void SetRenderScale(float scale);
+    float renderScale() const;
+
+    // Keeps linked shader programs in `folder` where the driver can hand them out (program
+    // binaries), and takes them from there on later runs instead of compiling the shaders again.
+    // A binary the driver refuses (another driver, another version) is compiled afresh and
+    // replaced. Empty (the default): no cache. Call before the first draw.
+    void SetProgramCache(std::string folder);
 
     // Waits until the GPU has finished every command given so far (benchmarks time whole frames).
     void Finish() const;

@@ -74,6 +74,7 @@ void UiRenderer::Draw(float /*blend*/) {
     view.viewport = {0, 0, Screen::width(), Screen::height()};
     view.clearColor = false;
     view.clearDepth = true;
+    view.overlay = true;
     render->backend().DrawView(view, instances_, batches_);
     lastDrawCalls_ = static_cast<int>(batches_.size());
 }

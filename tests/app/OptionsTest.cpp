@@ -36,13 +36,16 @@ TEST(Options, PlayOptions) {
     EXPECT_EQ(sized.options->windowWidth, 720);
     EXPECT_EQ(sized.options->windowHeight, 1280);
     EXPECT_EQ(*sized.options->frameStats, "f.json");
+    EXPECT_FALSE(sized.options->renderScale);  // adapts unless fixed
+    EXPECT_FLOAT_EQ(*Parse({"--render-scale", "0.75"}).options->renderScale, 0.75f);
 }
 
 TEST(Options, BadInputExitsWithCodeTwo) {
     for (const auto& args : std::vector<std::vector<const char*>>{
              {"--no-such-option"}, {"--seconds", "-3"}, {"--seconds", "abc"}, {"--seed", "x"}, {"stray"},
              {"--bot", "1.5"}, {"--levels", "0"}, {"--script", "/no/such/script"}, {"--content", "/no/such/folder"},
-             {"--size", "720"}, {"--size", "720x"}, {"--size", "10x10"}, {"--size", "720x1280x3"}}) {
+             {"--size", "720"}, {"--size", "720x"}, {"--size", "10x10"}, {"--window", "720x1280x3"},
+             {"--render-scale", "0.1"}, {"--render-scale", "2"}, {"--render-scale", "fast"}}) {
         const auto r = Parse(args);
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_EQ(r.exitCode, 2) << args[0];

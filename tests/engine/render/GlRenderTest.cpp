@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+
+#include <unistd.h>
 
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
@@ -229,6 +232,48 @@ TEST_F(GlRenderTest, ScreenshotsKeepTheirRowsTheRightWayUp) {
     EXPECT_EQ(tex->Pixel(kW / 2, static_cast<int>(top.y)), Rgba(1, 0, 0));
     EXPECT_EQ(tex->Pixel(kW / 2, static_cast<int>(bottom.y)), Rgba(0, 0, 1));
     std::filesystem::remove(path);
+}
+
+// Drawn at half the resolution and stretched over the frame: the same picture, coarser. Flat colours
+// stay exact away from their edges.
+TEST_F(GlRenderTest, ARenderScaleDrawsTheSceneSmallerAndStretchesItOverTheFrame) {
+    Add(eng::shapes::Quad(2, 2), eng::Material::Unlit(Rgba(1, 0, 0)), {-1.5f, 0, 0});
+    Add(eng::shapes::Quad(2, 2), eng::Material::Unlit(Rgba(0, 0, 1)), {1.5f, 0, 0});
+    const auto full = Render();
+    backend->SetRenderScale(0.5f);
+    const auto half = Render();
+    backend->SetRenderScale(1.0f);
+    for (const Vec3& w : {Vec3(-1.5f, 0, 0), Vec3(1.5f, 0, 0), Vec3(0, 1.8f, 0)})
+        EXPECT_EQ(AtWorld(half, w), AtWorld(full, w)) << w.x << " " << w.y;
+    int differ = 0;
+    for (std::size_t i = 0; i < full.size(); i += 4) differ += full[i] != half[i] || full[i + 2] != half[i + 2];
+    EXPECT_LT(differ, kW * kH / 10);  // only along the edges
+    EXPECT_EQ(Render(), full);        // back at full resolution: the very same pixels
+}
+
+// Linked programs go to the cache the first time and come back from it the next: the same pixels.
+TEST_F(GlRenderTest, ProgramBinariesAreCachedAndReusedWhereTheDriverGivesThem) {
+    const auto dir = std::filesystem::temp_directory_path() / ("plinkora-programs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Add(eng::shapes::Box({1, 1, 1}), eng::Material::Toon(Rgba(0.9f, 0.6f, 0.2f)), {0, 0, 0});
+    backend->SetProgramCache(dir.string());
+    const auto compiled = Render();
+    const bool cached = std::filesystem::exists(dir) && !std::filesystem::is_empty(dir);
+    if (!cached) GTEST_SKIP() << "this driver hands out no program binaries";
+    // A fresh backend reads the programs back; a damaged file is compiled afresh and replaced.
+    for (const bool damage : {false, true}) {
+        if (damage)
+            for (const auto& f : std::filesystem::directory_iterator(dir)) std::ofstream(f.path(), std::ios::trunc) << "junk!";
+        auto b = eng::GlBackend::Create();
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->SetOffscreenTarget(kW, kH));
+        b->SetProgramCache(dir.string());
+        backend = b.get();
+        scene->System<eng::RenderSystem>().SetBackend(std::move(b));
+        EXPECT_EQ(Render(), compiled) << (damage ? "damaged cache" : "cache");
+    }
+    for (const auto& f : std::filesystem::directory_iterator(dir)) EXPECT_GT(std::filesystem::file_size(f.path()), 5u);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
