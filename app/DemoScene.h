@@ -1,7 +1,7 @@
 #pragma once
 // The demo shop: a camera, the toon light, a floor, a wall and a few shelf units stocked with items
-// and price tags. It stands in for the game's scene until that exists, and gives screenshots and the
-// renderer benchmark something real to draw.
+// and price tags, with every kind of renderer in view: what the renderer's screenshot checks
+// (--demo) and the renderer benchmark draw, apart from the game's own scene.
 #include <cstddef>
 #include <vector>
 

@@ -122,16 +122,16 @@ std::unique_ptr<GameScene> BuildGameScene(eng::Scene& scene, const GameSceneOpti
     scene.System<eng::RenderSystem>().SetAmbient({0.16f, 0.15f, 0.2f, 1.0f});
 
     GameControllers& c = game->controllers;
-    c.track = &scene.CreateObject("Track");
+    c.container = &scene.CreateObject("Track");
 
     c.lm = &MakeAsleep<game::LevelManager>(scene, "LevelManager", [&](game::LevelManager& lm) {
         if (options.track) AuthorLevelTable(lm, game->track, ta);
     });
     c.gm = &MakeAsleep<game::GameManager>(scene, "GameManager", [&](game::GameManager& gm) {
         if (options.track)
-            AuthorRunController(gm, game->track, ta, c.track->transform());
+            AuthorRunController(gm, game->track, ta, c.container->transform());
         else
-            gm.container = &c.track->transform();
+            gm.container = &c.container->transform();
     });
     c.qm = &MakeAsleep<game::QuestManager>(scene, "QuestManager", [&](game::QuestManager& qm) {
         if (options.progression) AuthorQuestManager(qm, pa, ta);

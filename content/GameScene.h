@@ -71,7 +71,7 @@ struct GameControllers {
     game::Monetization_System* ms = nullptr;
     game::Analytics* analytics = nullptr;
     game::UI_Controller* ui = nullptr;  // none until the screen controller is added
-    eng::GameObject* track = nullptr;   // the track's root: everything the run controller places
+    eng::GameObject* container = nullptr;  // the track's root: everything the run controller places
 };
 
 // What the game builds in full; a test turns parts off for a smaller world. The start-up check

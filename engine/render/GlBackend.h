@@ -1,6 +1,6 @@
 #pragma once
 // GlBackend: draws through OpenGL (libepoxy), using only what OpenGL ES 3.0 offers, so the same code
-// runs in a desktop 3.3 core context, an ES 3 context and (later) WebGL2.
+// runs in a desktop 3.3 core context, an ES 3 context and WebGL2 (the browser build).
 //
 // Contract:
 // - Create() needs a current context (the window's) and fails with a message on anything older than

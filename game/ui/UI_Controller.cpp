@@ -181,7 +181,7 @@ void UI_Controller::BtnClick(const std::string& str) {
     }
     // "skins" and "collect" (hide the main buttons, then open their pop-up), "settings" and
     // "socials" (open or close their drawer) and "closeZonePP" (close the pop-ups, show the main
-    // buttons) belong to screens that are not built: they do nothing, so the menu is never left
+    // buttons) belong to screens the scene does not have: they do nothing, so the menu is never left
     // without its buttons behind a pop-up that does not exist.
 }
 

@@ -12,8 +12,8 @@
 // GameManager first).
 //
 // Authored panels may be missing (a scene without an interface, the tests of other subsystems):
-// every operation then leaves out what it would do to them. The commands of screens that are not
-// built yet (skins, collections, settings, socials) do nothing until they exist (see BtnClick).
+// every operation then leaves out what it would do to them. The commands of the skins, collections,
+// settings and socials screens do nothing: the scene has none of those screens (see BtnClick).
 #include <functional>
 #include <optional>
 #include <string>

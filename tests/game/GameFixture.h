@@ -119,6 +119,37 @@ protected:
         return t;
     }
 
+    // A level record: its number, its budget and three lives; `straight`: straight stands only (no
+    // curved or perfect ones); `speeds`: the hand from 1.2 up to 2.0 by 0.05 a frame.
+    static game::Level MakeLevel(int n, int maxMoney, bool straight = false, bool speeds = false) {
+        game::Level l;
+        l.level = n;
+        l.maxMoney = maxMoney;
+        l.maxLife = 3;
+        if (straight) l.curvePathChance = l.perfectChance = 0.0f;
+        if (speeds) {
+            l.startSpeed = 1.2f;
+            l.maxSpeed = 2.0f;
+            l.speedStep = 0.05f;
+        }
+        return l;
+    }
+    // The first stand (3 long) and one straight stand kind (4 long).
+    void StraightStands() {
+        lm->prefStandFirst = &MakeStand("First", game::StandType::linear, 1, 3.0f);
+        lm->prefStandsLinear = {&MakeStand("L1", game::StandType::linear, 1, 4.0f)};
+    }
+    // Skins after the first one, each unlocking at its level, with an empty model "Hand" + ID.
+    void AddSkins(std::initializer_list<std::pair<const char*, int>> skins) {
+        for (const auto& [id, level] : skins) {
+            auto s = std::make_shared<game::Skin>();
+            s->ID = id;
+            s->levelToUnlock = level;
+            s->goPrefab = &scene->CreateTemplate(std::string("Hand") + id);
+            sm->skins.push_back(s);
+        }
+    }
+
     GameObject& MakeSwitcher(const std::string& name, game::StandType target) {
         GameObject& t = scene->CreateTemplate(name);
         t.AddComponent<game::CurveSwitcher>().targetStandType = target;

@@ -34,7 +34,9 @@
 
 namespace testsupport {
 
-class TestGame {
+// The controllers as built (content::GameControllers: container, lm, gm, ... ui); ui stays empty
+// without the screen controller.
+class TestGame : public content::GameControllers {
 public:
     eng::MemoryPreferenceStore store;
     // What the run plays and rumbles, headless: sounds keep their channels busy in game time, the
@@ -43,22 +45,6 @@ public:
     eng::NullVibration vibration;
     std::unique_ptr<eng::Scene> scene;
     std::unique_ptr<content::GameScene> game;
-    // The controllers as built (see content::GameControllers); ui stays empty without the screen
-    // controller.
-    eng::GameObject* container = nullptr;  // the track's root: everything the builder places
-    game::LevelManager* lm = nullptr;
-    game::GameManager* gm = nullptr;
-    game::QuestManager* qm = nullptr;
-    game::SkinManager* sm = nullptr;
-    game::Color_Controller* cc = nullptr;
-    game::Player* player = nullptr;
-    game::EffectManager* fx = nullptr;
-    game::Audio_Manager* audio = nullptr;
-    game::Vibro_Controller* vibro = nullptr;
-    game::Monetization_System* ms = nullptr;
-    game::Analytics* analytics = nullptr;
-    game::UI_Controller* ui = nullptr;
-
     // An empty scene (a test may give its render system a backend before Build).
     explicit TestGame(std::uint64_t seed) {
         game::SavedState::Bind(&store);
@@ -110,21 +96,7 @@ public:
     }
 
 private:
-    void Take(const content::GameControllers& c) {
-        container = c.track;
-        lm = c.lm;
-        gm = c.gm;
-        qm = c.qm;
-        sm = c.sm;
-        cc = c.cc;
-        player = c.player;
-        fx = c.fx;
-        audio = c.audio;
-        vibro = c.vibro;
-        ms = c.ms;
-        analytics = c.analytics;
-        ui = c.ui;
-    }
+    void Take(const content::GameControllers& c) { static_cast<content::GameControllers&>(*this) = c; }
 };
 
 }  // namespace testsupport

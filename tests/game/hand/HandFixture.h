@@ -46,18 +46,8 @@ protected:
         Boot(
             [&] {
                 db->itemsNormal = {&MakeItem("Jar", 30)};
-                game::Level l;
-                l.level = 1;
-                l.maxMoney = 1000;
-                l.maxLife = 3;
-                l.startSpeed = 1.2f;
-                l.maxSpeed = 2.0f;
-                l.speedStep = 0.05f;
-                l.curvePathChance = 0.0f;  // straight stands only
-                l.perfectChance = 0.0f;
-                lm->levels.push_back(l);
-                lm->prefStandFirst = &MakeStand("First", game::StandType::linear, 1, 3.0f);
-                lm->prefStandsLinear = {&MakeStand("L1", game::StandType::linear, 1, 4.0f)};
+                lm->levels.push_back(MakeLevel(1, 1000, true, true));
+                StraightStands();
                 // The stored skin is a working one: the set-up dresses the hand in a copy of it.
                 skinTemplate = &MakeSkinTemplate();
                 sm->skins.front()->goPrefab = skinTemplate;

@@ -41,29 +41,17 @@ protected:
             db->itemsNormal = {jar, duck, cup};
             db->itemsQuest = {duck, cup, &crown, &robot, &vase};
             for (int n = 1; n <= 6; ++n) {
-                game::Level l;
-                l.level = n;
-                l.maxMoney = 1000;
+                game::Level l = MakeLevel(n, 1000, true);
                 l.minPrice = 0;
                 l.maxPrice = 100;
-                l.maxLife = 3;
-                l.curvePathChance = 0.0f;
-                l.perfectChance = 0.0f;
                 lm->levels.push_back(l);
             }
-            lm->prefStandFirst = &MakeStand("First", game::StandType::linear, 1, 3.0f);
-            lm->prefStandsLinear = {&MakeStand("L1", game::StandType::linear, 1, 4.0f)};
+            StraightStands();
             quests = {MakeQuest("Q1", "Crown", {{"Duck", 2, nullptr}, {"Cup", 1, nullptr}}),
                       MakeQuest("Q2", "Robot", {{"Cup", 1, nullptr}}), MakeQuest("Q3", "Vase", {{"Duck", 1, nullptr}})};
             qm->quests = quests;
             sm->skins.front()->levelToUnlock = 1;
-            for (auto [id, lvl] : {std::pair<const char*, int>{"Skin3", 3}, {"Skin6", 6}}) {
-                auto s = std::make_shared<game::Skin>();
-                s->ID = id;
-                s->levelToUnlock = lvl;
-                s->goPrefab = &scene->CreateTemplate(std::string("Hand") + id);
-                sm->skins.push_back(s);
-            }
+            AddSkins({{"Skin3", 3}, {"Skin6", 6}});
             extra();
         });
         for (const game::ThemedMaterial& t : game::kThemedMaterials) {

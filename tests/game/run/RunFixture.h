@@ -21,28 +21,12 @@ protected:
         GameFixture::SetUp();
         Boot([&] {
             db->itemsNormal = {&MakeItem("Jar", 30)};
-            for (int n = 1; n <= 4; ++n) {
-                game::Level l;
-                l.level = n;
-                l.maxMoney = 1000 * n;
-                l.maxLife = 3;
-                l.startSpeed = 1.2f;
-                l.maxSpeed = 2.0f;
-                l.speedStep = 0.05f;
-                lm->levels.push_back(l);
-            }
+            for (int n = 1; n <= 4; ++n) lm->levels.push_back(MakeLevel(n, 1000 * n, false, true));
             lm->levelDefault.startSpeed = 1.3f;
             lm->levelDefault.maxSpeed = 2.2f;
             lm->levelDefault.speedStep = 0.06f;
-            lm->prefStandFirst = &MakeStand("First", game::StandType::linear, 1, 3.0f);
-            lm->prefStandsLinear = {&MakeStand("L1", game::StandType::linear, 1, 4.0f)};
-            for (auto [id, lvl] : {std::pair<const char*, int>{"Skin3", 3}, {"Skin5", 5}}) {
-                auto s = std::make_shared<game::Skin>();
-                s->ID = id;
-                s->levelToUnlock = lvl;
-                s->goPrefab = &scene->CreateTemplate(std::string("Hand") + id);
-                sm->skins.push_back(s);
-            }
+            StraightStands();
+            AddSkins({{"Skin3", 3}, {"Skin5", 5}});
         }, WithScreens());
         AddScreens();
         gm->OnProgressUpdate.Subscribe([this](float p) { events.push_back("progress " + std::to_string(p)); });

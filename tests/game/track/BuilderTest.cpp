@@ -17,15 +17,11 @@ protected:
         GameFixture::SetUp();
         Boot([&] {
             db->itemsNormal = {&MakeItem("Jar", 30)};
-            game::Level l;
-            l.level = 1;
-            l.maxMoney = 1000;
+            game::Level l = MakeLevel(1, 1000);
             l.minPrice = 0;
             l.maxPrice = 100;
-            l.maxLife = 3;
             lm->levels = {l};
-            lm->prefStandFirst = &MakeStand("First", StandType::linear, 1, 3.0f);
-            lm->prefStandsLinear = {&MakeStand("L1", StandType::linear, 1, 4.0f)};
+            StraightStands();
             lm->prefStandsCurve = {&MakeStand("C1", StandType::curve, 1, 5.0f)};
             lm->prefStandsPerfect = {&MakeStand("P1", StandType::linear, 1, 6.0f)};
             GameObject& pyr = MakeStand("Y1", StandType::pyramid, 1, 2.0f);
