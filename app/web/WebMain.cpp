@@ -16,6 +16,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/web/BrowserStorage.h"
 
@@ -33,10 +34,16 @@ EM_JS(void, plinkora_tell_page, (const char* name, double value), {
 struct Visit {
     app::Options options;
     std::unique_ptr<app::App> app;
-    bool firstFrameDrawn = false;
+    long long framesDrawn = 0;
+    double firstFrameAt = 0.0;  // milliseconds since navigation
 };
 
-void End(int exitCode) {
+void End(const Visit& visit, int exitCode) {
+    if (visit.framesDrawn > 1) {
+        const double seconds = (emscripten_get_now() - visit.firstFrameAt) / 1000.0;
+        spdlog::info("frames: {} drawn in {:.1f} s, {:.1f} a second", visit.framesDrawn, seconds,
+                     static_cast<double>(visit.framesDrawn - 1) / seconds);
+    }
     eng::BrowserStorage::Sync();
     emscripten_cancel_main_loop();
     plinkora_tell_page("over", exitCode);
@@ -48,7 +55,7 @@ void Frame(void* arg) {
         if (!eng::BrowserStorage::ready()) return;
         visit.app = std::make_unique<app::App>(visit.options);
         if (!visit.app->Start()) {
-            End(visit.app->exitCode());
+            End(visit, visit.app->exitCode());
             return;
         }
         if (eng::PreferenceStore* store = visit.app->store())
@@ -58,12 +65,12 @@ void Frame(void* arg) {
         return;
     }
     if (!visit.app->Frame()) {
-        End(visit.app->Finish());
+        End(visit, visit.app->Finish());
         return;
     }
-    if (!visit.firstFrameDrawn) {
-        visit.firstFrameDrawn = true;
-        plinkora_tell_page("firstFrame", emscripten_get_now());
+    if (visit.framesDrawn++ == 0) {
+        visit.firstFrameAt = emscripten_get_now();
+        plinkora_tell_page("firstFrame", visit.firstFrameAt);
     }
 }
 

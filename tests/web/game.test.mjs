@@ -1,7 +1,7 @@
 // The web build end to end, as a player on a phone meets it: Debian's Chromium in a phone-sized touch
-// context loads the page; the menu is drawn with WebGL2; a tap starts the level and a swipe moves the
-// hand (both seen in the game's event log on the console); a won level is still the saved level after
-// a reload. Screenshots land in build/web/test-shots for a person to look at.
+// context loads the page; the menu is drawn with WebGL2; a tap starts the level and the sound and a
+// swipe moves the hand (both seen in the game's event log on the console); a won level is still the
+// saved level after a reload; a browser without WebGL2 gets a plain message. Screenshots land in build/web/test-shots for a person to look at.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
@@ -94,9 +94,13 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
     page.startButton = menu;
   });
 
-  await t.test("a tap on start starts the level and a swipe moves the hand", async () => {
+  await t.test("a tap on start starts the level and the sound, and a swipe moves the hand", async () => {
+    // As on a phone, the page may not play sound before the player's first touch.
+    const audio = () => page.evaluate(() => window.Module.SDL2?.audioContext?.state ?? "none");
+    assert.equal(await audio(), "suspended");
     const { x, y } = page.startButton;
     await page.touchscreen.tap(x, y);
+    await page.waitForFunction(() => window.Module.SDL2.audioContext.state === "running", null, { timeout: 10000 });
     await until("the level's start", () => sawEvent("start", (e) => e.level === 1), 30);
     // The hand takes the player's swipes a second of game time after the start: swipe up again, as
     // a player would, until it moves (a software renderer may need a few seconds for that second).
@@ -114,14 +118,19 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
   });
 
   await t.test("a won level is still the saved level after a reload", async () => {
-    // The bot plays level 1 out; its win saves level 2.
+    // The bot plays level 1 out; its win saves level 2. A software renderer draws one pixel a point
+    // meanwhile, to keep its frame rate up.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setDeviceMetricsOverride", { ...phone.viewport, deviceScaleFactor: 1, mobile: true });
     log.clear();
     const began = Date.now();
     await page.goto(site.url + "?events&seed=7&bot&levels=1");
     await until("the bot's win of level 1", () => sawEvent("finish", (e) => e.level === 1) || sawEvent("fail"), 420);
     assert.ok(sawEvent("finish"), "the bot lost level 1:\n" + log.lines.filter((l) => l.includes("\"fail\"")).join("\n"));
     const played = log.events.filter((e) => e.event === "finish")[0].t;
-    console.log(`bot: level 1 won after ${played.toFixed(1)} s of game time, ${((Date.now() - began) / 1000).toFixed(1)} s in the page`);
+    const frames = log.lines.find((l) => l.includes("] frames: "))?.split("] ").at(-1);
+    console.log(`bot: level 1 won after ${played.toFixed(1)} s of game time, ${((Date.now() - began) / 1000).toFixed(1)} s in the page` +
+                (frames ? `; ${frames}` : ""));
     await until("the saved level 2", () => sawEvent("save", (e) => e.key === "gameplay.level" && e.value === 2 && e.committed), 30);
     await storageSettled(page);
     await writeFile(join(shots, "won.png"), await page.screenshot());
@@ -134,4 +143,15 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
     await page.waitForTimeout(1500);
     await writeFile(join(shots, "after-reload.png"), await page.screenshot());
   });
+});
+
+test("a browser without WebGL2 is told so plainly", { timeout: 60000 }, async (t) => {
+  const site = await serveSite();
+  const browser = await launchChromium(["--disable-webgl"]);
+  t.after(async () => { await browser.close(); await site.close(); });
+  const page = await (await browser.newContext(phone)).newPage();
+  await page.goto(site.url);
+  await page.waitForFunction(() => document.getElementById("status").textContent.includes("WebGL 2"), null, { timeout: 30000 });
+  assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game was loaded all the same");
+  await writeFile(join(shots, "no-webgl2.png"), await page.screenshot());
 });

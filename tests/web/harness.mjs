@@ -36,12 +36,14 @@ export async function serveSite() {
 // A phone held upright: 390x844 points, touch, a mobile browser.
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-export async function launchChromium() {
+export async function launchChromium(extraArgs = []) {
   return chromium.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
     headless: true,
     // No GPU here: WebGL2 runs on SwiftShader, which Chromium keeps behind this switch.
-    args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist", "--no-sandbox"],
+    // Sound waits for a touch, as a phone's browser has it.
+    args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist", "--no-sandbox",
+           "--autoplay-policy=user-gesture-required", ...extraArgs],
   });
 }
 
