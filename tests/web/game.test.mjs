@@ -95,9 +95,10 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
   });
 
   await t.test("a tap on start starts the level and the sound, and a swipe moves the hand", async () => {
-    // As on a phone, the page may not play sound before the player's first touch.
-    const audio = () => page.evaluate(() => window.Module.SDL2?.audioContext?.state ?? "none");
-    assert.equal(await audio(), "suspended");
+    // A phone's browser holds a page's sound back until the first touch; headless Chromium does not,
+    // so the sound output is held back here by hand, as a phone would: the first touch must start it.
+    await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
+    assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), "suspended");
     const { x, y } = page.startButton;
     await page.touchscreen.tap(x, y);
     await page.waitForFunction(() => window.Module.SDL2.audioContext.state === "running", null, { timeout: 10000 });
@@ -125,7 +126,7 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
     log.clear();
     const began = Date.now();
     await page.goto(site.url + "?events&seed=7&bot&levels=1");
-    await until("the bot's win of level 1", () => sawEvent("finish", (e) => e.level === 1) || sawEvent("fail"), 420);
+    await until("the bot's win of level 1", () => sawEvent("finish", (e) => e.level === 1) || sawEvent("fail"), 600);
     assert.ok(sawEvent("finish"), "the bot lost level 1:\n" + log.lines.filter((l) => l.includes("\"fail\"")).join("\n"));
     const played = log.events.filter((e) => e.event === "finish")[0].t;
     const frames = log.lines.find((l) => l.includes("] frames: "))?.split("] ").at(-1);

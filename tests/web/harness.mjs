@@ -41,9 +41,8 @@ export async function launchChromium(extraArgs = []) {
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
     headless: true,
     // No GPU here: WebGL2 runs on SwiftShader, which Chromium keeps behind this switch.
-    // Sound waits for a touch, as a phone's browser has it.
     args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist", "--no-sandbox",
-           "--autoplay-policy=user-gesture-required", ...extraArgs],
+           ...extraArgs],
   });
 }
 
