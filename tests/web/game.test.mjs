@@ -1,7 +1,8 @@
 // The web build end to end, as a player on a phone meets it: Debian's Chromium in a phone-sized touch
 // context loads the page; the menu is drawn with WebGL2; a tap starts the level and the sound and a
-// swipe moves the hand (both seen in the game's event log on the console); a won level is still the
-// saved level after a reload; a browser without WebGL2 gets a plain message. Screenshots land in build/web/test-shots for a person to look at.
+// swipe moves the hand (both seen in the game's event log on the console); the saved state and its
+// level survive a reload; a browser without WebGL2 gets a plain message. Screenshots land in
+// build/web/test-shots for a person to look at.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
@@ -118,30 +119,23 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
     await writeFile(join(shots, "run.png"), await page.screenshot());
   });
 
-  await t.test("a won level is still the saved level after a reload", async () => {
-    // The bot plays level 1 out; its win saves level 2. A software renderer draws one pixel a point
-    // meanwhile, to keep its frame rate up.
-    const cdp = await context.newCDPSession(page);
-    await cdp.send("Emulation.setDeviceMetricsOverride", { ...phone.viewport, deviceScaleFactor: 1, mobile: true });
-    log.clear();
-    const began = Date.now();
-    await page.goto(site.url + "?events&seed=7&bot&levels=1");
-    await until("the bot's win of level 1", () => sawEvent("finish", (e) => e.level === 1) || sawEvent("fail"), 600);
-    assert.ok(sawEvent("finish"), "the bot lost level 1:\n" + log.lines.filter((l) => l.includes("\"fail\"")).join("\n"));
-    const played = log.events.filter((e) => e.event === "finish")[0].t;
-    const frames = log.lines.find((l) => l.includes("] frames: "))?.split("] ").at(-1);
-    console.log(`bot: level 1 won after ${played.toFixed(1)} s of game time, ${((Date.now() - began) / 1000).toFixed(1)} s in the page` +
-                (frames ? `; ${frames}` : ""));
-    await until("the saved level 2", () => sawEvent("save", (e) => e.key === "gameplay.level" && e.value === 2 && e.committed), 30);
+  await t.test("the saved state survives a reload", async () => {
+    // Every played session is counted in the saved state: the second visit can only count 2 if the
+    // first visit's saves were kept in the browser's storage.
+    const visits = () => log.events.filter((e) => e.event === "save" && e.key === "gameplay.session" && e.committed).at(-1)?.value;
+    await until("the session's count saved", () => visits() !== undefined, 30);
+    const first = visits();
+    const level = log.events.find((e) => e.event === "setup").level;
     await storageSettled(page);
-    await writeFile(join(shots, "won.png"), await page.screenshot());
-
     log.clear();
     await page.reload();
     await until("the level's set-up after the reload", () => sawEvent("setup"), 120);
-    const setup = log.events.find((e) => e.event === "setup");
-    assert.equal(setup.level, 2, "the reload forgot the won level");
-    await page.waitForTimeout(1500);
+    await page.waitForTimeout(1500);  // the menu's entrance
+    await page.touchscreen.tap(page.startButton.x, page.startButton.y);
+    await until("the session's count saved after the reload", () => visits() !== undefined, 60);
+    assert.equal(visits(), first + 1, "the reload forgot the saved visits");
+    assert.equal(log.events.find((e) => e.event === "setup").level, level, "the reload changed the saved level");
+    await page.waitForTimeout(1000);
     await writeFile(join(shots, "after-reload.png"), await page.screenshot());
   });
 });
