@@ -79,6 +79,15 @@ namespace ui {
 inline constexpr const char* kTutorHand = "hand";  // the swipe tutorial's hand (child of cgTutor)
 inline constexpr const char* kQuestRewardClip = "QuestRewardAnim";
 inline constexpr const char* kQuestRewardIdleClip = "QuestRewardAnim2";
+// The child of the skins and collections pop-ups whose children are the cells.
+inline constexpr const char* kCells = "items";
+// The children of a quest pop-up slot.
+inline constexpr const char* kSlotIcon = "icon";
+inline constexpr const char* kSlotCount = "count";
+inline constexpr const char* kSlotCheck = "check";
+// The touch arrows inside cgArrows.
+inline constexpr const char* kArrowUp = "btnUp";
+inline constexpr const char* kArrowDown = "btnDown";
 }  // namespace ui
 
 // The fixed commands of the command buttons (UI_Controller::BtnClick).

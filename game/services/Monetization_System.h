@@ -5,8 +5,14 @@
 // No ad service is connected yet: no rewarded video is ever ready, so Show_RewardVideo shows nothing
 // (the second-chance offer then ends on its timer or on "skip"), and Check_Inter shows nothing. Both
 // count their calls. The service's callbacks below are how a connected service reports back.
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+
+namespace eng {
+class LinkOpener;
+}
 
 namespace game {
 
@@ -36,10 +42,26 @@ public:
     void Show_RewardVideo() { ++rewardVideoRequests; }
     // The interstitial pacing check after a level (force: ignore the pacing).
     void Check_Inter(bool /*force*/) { ++interChecks; }
+    // The links of the socials drawer and the settings drawer's privacy policy, each handed to the
+    // device's link opener (which refuses anything but web and mail links; with no opener the link
+    // is only logged). The pages are reached by their web addresses: an app scheme ("fb://...")
+    // would be refused on the desktop.
+    eng::LinkOpener* linkOpener = nullptr;
+    std::string linkFacebook = "https://www.facebook.com/plinkora";
+    std::string linkTwitter = "https://twitter.com/plinkora";
+    std::string linkInstagram = "https://www.instagram.com/plinkora";
+    std::string linkPrivacy = "https://plinkora.example/privacy";
+    void TO_FB_Vorrund() { OpenLink(linkFacebook); }
+    void TO_TW_Vorrund() { OpenLink(linkTwitter); }
+    void TO_INSTAGRAM_Vorrund() { OpenLink(linkInstagram); }
+    void Privacy() { OpenLink(linkPrivacy); }
     // The service's callbacks.
     void OnAdLoadedEvent() { bannerLoaded = true; }
     void OnRewardedVideoReceivedReward() { OnReward.Raise(); }
     void OnRewardedVideoClosedWithoutReward() { OnRewardFail.Raise(); }
+
+private:
+    void OpenLink(const std::string& link);
 };
 
 }  // namespace game

@@ -15,6 +15,8 @@
 #include "game/contract/SceneNames.h"
 #include "game/feedback/Vibro_Controller.h"
 #include "game/progression/QuestManager.h"
+#include "game/progression/SkinManager.h"
+#include "engine/render/Camera.h"
 #include "game/run/GameManager.h"
 #include "game/save/SavedState.h"
 #include "game/services/Monetization_System.h"
@@ -45,7 +47,25 @@ constexpr CommandButton kCommandButtons[] = {
     {names::command::kSkip, &UI_Controller::btnSkip},
 };
 
+// The buttons the scene binds itself, found by name for scripts and tests.
+struct NamedButton {
+    const char* name;
+    eng::Handle<eng::Button> UI_Controller::*button;
+};
+constexpr NamedButton kSceneButtons[] = {
+    {"privacy", &UI_Controller::btnPrivacy},
+    {"facebook", &UI_Controller::btnFB},
+    {"twitter", &UI_Controller::btnTW},
+    {"instagram", &UI_Controller::btnINST},
+};
+
 constexpr float kPanelFade = 0.3f;       // panels, buttons, HUD parts
+constexpr float kPopUpSlide = 0.2f;      // the skins and collections pop-ups
+constexpr float kPopUpOut = 1100.0f;     // their anchored x out of view
+constexpr float kDrawerHeight = 136.0f;
+constexpr float kSettingsWidth = 435.0f;
+constexpr float kSocialsWidth = 545.0f;
+constexpr float kQuestBarDepth = 8.0f;  // world units in front of the camera
 constexpr float kProgressWidth = 2600.0f;  // the bar at progress 1
 constexpr float kProgressFinishWidth = 2800.0f;
 constexpr float kProgressHeight = 60.0f;
@@ -63,6 +83,9 @@ void Fade(const eng::Handle<eng::PanelGroup>& group, float alpha, float seconds,
 template <class T>
 void Activate(const eng::Handle<T>& h, bool active) {
     if (T* c = h.get()) c->gameObject().SetActive(active);
+}
+void Activate(const eng::Handle<eng::GameObject>& h, bool active) {
+    if (eng::GameObject* go = h.get()) go->SetActive(active);
 }
 
 void Write(const eng::Handle<eng::Text>& label, const std::string& text) {
@@ -103,6 +126,8 @@ const char* UI_Controller::ScreenName(Screen s) {
         case Screen::Fail: return "fail";
         case Screen::SecondChance: return "secondChance";
         case Screen::QuestReward: return "questReward";
+        case Screen::Skins: return "skins";
+        case Screen::Collections: return "collections";
     }
     return "menu";
 }
@@ -122,6 +147,8 @@ void UI_Controller::Awake() {
     eng::PreferenceStore& store = SavedState::Store();
     SetNotifySkins(store.GetInt(SavedState::kNotifySkins, 0) == 1);
     SetNotifyCollect(store.GetInt(SavedState::kNotifyCollect, 0) == 1);
+    BuildCells();
+    BuildQuestSlots();
     if (GameManager* gm = GameManager::instance) {
         gm->OnProgressUpdate.Subscribe(this, &UI_Controller::UpdateProgress);
         gm->OnMoneySpend.Subscribe(this, &UI_Controller::UpdateMoney);
@@ -134,7 +161,47 @@ void UI_Controller::Awake() {
         ms->OnRewardFail.Subscribe(this, &UI_Controller::GameToFail);
 }
 
+void UI_Controller::BuildCells() {
+    uiSkins.clear();
+    uiCollItems.clear();
+    if (eng::PanelGroup* g = cgSkins.get())
+        if (eng::GameObject* items = g->gameObject().FindChild(names::ui::kCells))
+            for (std::size_t i = 0; i < items->childCount(); ++i)
+                if (UISkin* cell = items->child(i).GetComponent<UISkin>()) uiSkins.emplace_back(cell);
+    if (eng::PanelGroup* g = cgCollections.get())
+        if (eng::GameObject* items = g->gameObject().FindChild(names::ui::kCells))
+            for (std::size_t i = 0; i < items->childCount(); ++i)
+                if (UICollectItem* cell = items->child(i).GetComponent<UICollectItem>()) uiCollItems.emplace_back(cell);
+}
+
+void UI_Controller::BuildQuestSlots() {
+    auto imageOn = [](eng::GameObject* go) { return eng::Handle<eng::Image>(go ? go->GetComponent<eng::Image>() : nullptr); };
+    auto textOn = [](eng::GameObject* go) { return eng::Handle<eng::Text>(go ? go->GetComponent<eng::Text>() : nullptr); };
+    txtQuestBarItemCount.clear();
+    imgQuestBarItemIcon.clear();
+    imgQuestBarItemCheck.clear();
+    imgQuestBarItemBack.clear();
+    for (const auto& slot : rectQuestBarItems) {
+        eng::GameObject* go = slot ? &slot->gameObject() : nullptr;
+        auto child = [go](std::size_t i) { return go && go->childCount() > i ? &go->child(i) : nullptr; };
+        imgQuestBarItemBack.push_back(imageOn(child(0)));
+        imgQuestBarItemIcon.push_back(imageOn(child(1)));
+        txtQuestBarItemCount.push_back(textOn(child(2)));
+        imgQuestBarItemCheck.push_back(imageOn(child(3)));
+    }
+    txtQuestPopupItemCount.clear();
+    imgQuestPopupItemIcon.clear();
+    imgQuestPopupItemCheck.clear();
+    for (const auto& slot : rectQuestPopupItems) {
+        eng::GameObject* go = slot ? &slot->gameObject() : nullptr;
+        imgQuestPopupItemIcon.push_back(imageOn(go ? go->FindChild(names::ui::kSlotIcon) : nullptr));
+        txtQuestPopupItemCount.push_back(textOn(go ? go->FindChild(names::ui::kSlotCount) : nullptr));
+        imgQuestPopupItemCheck.push_back(imageOn(go ? go->FindChild(names::ui::kSlotCheck) : nullptr));
+    }
+}
+
 void UI_Controller::Start() {
+    Load_AudioVibro();
     if (GameManager::instance) GameManager::instance->InitGame();
     DropQuestDisplaysWhenAllDone();
 }
@@ -168,8 +235,23 @@ void UI_Controller::BtnClick(const std::string& str) {
         Replay();
     } else if (str == names::command::kNext) {
         Next();
+    } else if (str == names::command::kSkins) {
+        HideButtons();
+        ShowSkins();
+    } else if (str == names::command::kCollect) {
+        HideButtons();
+        ShowCollections();
     } else if (str == names::command::kVibro) {
         SwitchVibro();
+    } else if (str == names::command::kSettings) {
+        SwitchSettings();
+    } else if (str == names::command::kSocials) {
+        SwitchSocials();
+    } else if (str == names::command::kCloseZonePopUp) {
+        HideSkins();
+        HideCollections();
+        ShowButtons(true);
+        SetScreen(Screen::Menu);
     } else if (str == names::command::kCloseReward) {
         HideQuestReward();
     } else if (str == names::command::kSecondChance) {
@@ -179,16 +261,32 @@ void UI_Controller::BtnClick(const std::string& str) {
         HideSecondChance();
         ShowFail();
     }
-    // "skins" and "collect" (hide the main buttons, then open their pop-up), "settings" and
-    // "socials" (open or close their drawer) and "closeZonePP" (close the pop-ups, show the main
-    // buttons) belong to screens the scene does not have: they do nothing, so the menu is never left
-    // without its buttons behind a pop-up that does not exist.
+}
+
+const eng::Selectable* UI_Controller::FindPressable(const std::string& name) const {
+    for (const CommandButton& cb : kCommandButtons)
+        if (name == cb.command) return (this->*cb.button).get();
+    for (const NamedButton& nb : kSceneButtons)
+        if (name == nb.name) return (this->*nb.button).get();
+    if (name == "up" || name == "down") {
+        const eng::PanelGroup* arrows = cgArrows.get();
+        const eng::GameObject* arrow = arrows ? arrows->gameObject().FindChild(name == "up" ? names::ui::kArrowUp : names::ui::kArrowDown) : nullptr;
+        return arrow ? arrow->GetComponent<eng::Button>() : nullptr;
+    }
+    const auto cellOf = [&name](const char* prefix, const auto& cells) -> const eng::Selectable* {
+        const std::string p = prefix;
+        if (name.compare(0, p.size(), p) != 0) return nullptr;
+        for (const auto& cell : cells)
+            if (cell && cell->ID == name.substr(p.size())) return cell->template GetComponent<eng::Button>();
+        return nullptr;
+    };
+    if (const eng::Selectable* b = cellOf("skin:", uiSkins)) return b;
+    return cellOf("collect:", uiCollItems);
 }
 
 std::optional<eng::Vec2> UI_Controller::CommandButtonScreenPosition(const std::string& command) const {
-    for (const CommandButton& cb : kCommandButtons) {
-        if (command != cb.command) continue;
-        const eng::Button* b = (this->*cb.button).get();
+    {
+        const eng::Selectable* b = FindPressable(command);
         if (!b || !b->IsPressable()) return std::nullopt;
         if (eng::ui::GroupStateOf(b->gameObject()).alpha <= 0.0f) return std::nullopt;
         const auto frame = eng::ui::FrameOf(b->gameObject());
@@ -198,7 +296,6 @@ std::optional<eng::Vec2> UI_Controller::CommandButtonScreenPosition(const std::s
         if (ui->PressTargetAt(centre) != b) return std::nullopt;
         return centre;
     }
-    return std::nullopt;
 }
 
 // ---- screens ------------------------------------------------------------------------------------
@@ -210,12 +307,13 @@ void UI_Controller::MainToGame() {
     ShowQuestBar();
     HideMainCanvasLater();
     GameManager* gm = GameManager::instance;
+    SetScreen(Screen::Game);
+    ShowArrows();
     if (gm) {
         gm->StartGame();
         // The session count is read after the start has counted this run.
         if (gm->GetSessionCount() <= 3 && gm->level == 1) ShowTutor();
     }
-    SetScreen(Screen::Game);
 }
 
 bool UI_Controller::RunInPlay() {
@@ -230,11 +328,13 @@ void UI_Controller::GameToFinish() {
     Activate(btnReplay, false);
     HideProgress();
     HideMoney();
+    HideArrows();
     ShowButtons(false);
     ShowFinish();
 }
 
 void UI_Controller::GameToFail() {
+    HideArrows();
     const GameManager* gm = GameManager::instance;
     if (gm && gm->Get_LevelProgress() >= 0.5f && !gm->continueUsed)
         ShowSecondChance();
@@ -250,6 +350,7 @@ void UI_Controller::Next() {
     HideQuestPopUp();
     HideMainCanvasLater();
     ShowSetUpAgain(Screen::Game);
+    ShowArrows();
 }
 
 void UI_Controller::Replay() {
@@ -261,6 +362,7 @@ void UI_Controller::Replay() {
     ShowQuestPopUp();
     HideFail();
     HideQuestBar();
+    HideArrows();
     ShowSetUpAgain(Screen::Menu);
 }
 
@@ -282,6 +384,7 @@ void UI_Controller::ShowSetUpAgain(Screen s) {
 }
 
 void UI_Controller::Continue() {
+    ShowArrows();
     Activate(btnReplay, false);
     HideFail();
     ShowMoney();
@@ -357,6 +460,7 @@ void UI_Controller::HideFinish() {
 }
 
 void UI_Controller::ShowFail() {
+    HideArrows();
     Fade(cgFail, 1.0f, kPanelFade);
     Write(txtMoneyCurrent_Fail, TextOf(txtMoneyCurrent));
     Write(txtMoneyMax_Fail, TextOf(txtMoneyMax));
@@ -546,12 +650,99 @@ void UI_Controller::UpdateLifePP(int _life, int _lifeMax) {
 
 void UI_Controller::HideLifePopUp() { Fade(cgLife, 0.0f, 0.2f); }
 
-// No quest pop-up or quest bar is drawn: nothing to refill or to count on.
-void UI_Controller::InitQuest() {}
-void UI_Controller::QuestBarUpdate(const CollectItem& /*item*/, bool /*complete*/) {}
+namespace {
+template <class T>
+T* At(const std::vector<eng::Handle<T>>& v, std::size_t i) {
+    return i < v.size() ? v[i].get() : nullptr;
+}
+void Show(eng::Graphic* g, bool shown) {
+    if (g) g->SetEnabled(shown);
+}
+void ActivateSlot(const std::vector<eng::Handle<eng::RectTransform>>& slots, std::size_t i, bool active) {
+    if (eng::RectTransform* r = At(slots, i)) r->gameObject().SetActive(active);
+}
+}  // namespace
 
-eng::Vec3 UI_Controller::GetQuestBarWorldPos(const eng::SpritePtr& /*_sprite*/) const {
-    return trQuestBar ? trQuestBar->position() : eng::Vec3(0.0f);
+void UI_Controller::InitQuest() {
+    for (std::size_t i = 0; i < rectQuestBarItems.size(); ++i) ActivateSlot(rectQuestBarItems, i, false);
+    for (std::size_t i = 0; i < rectQuestPopupItems.size(); ++i) ActivateSlot(rectQuestPopupItems, i, false);
+    const QuestManager* qm = QuestManager::instance;
+    if (!qm || !qm->questActive || qm->GetLockedQuestCount() == 0) return;
+    const Quest& q = *qm->questActive;
+    std::vector<CollectItem> missing;
+    const std::vector<CollectItem> records = q.GetDataAll();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const CollectItem& r = records[i];
+        const CollectItem& need = q.GetDataRequire(r.ID);
+        const bool done = q.IsItemComplete(r);
+        if (!done) missing.push_back(r);
+        ActivateSlot(rectQuestPopupItems, i, true);
+        Show(At(imgQuestPopupItemCheck, i), done);
+        if (eng::Image* icon = At(imgQuestPopupItemIcon, i)) icon->SetSprite(need.Icon);
+        eng::Text* count = At(txtQuestPopupItemCount, i);
+        Show(count, !done);
+        if (count && !done) count->SetText("X " + std::to_string(need.Count - r.Count));
+    }
+    for (std::size_t j = 0; j < missing.size(); ++j) {
+        const CollectItem& m = missing[j];
+        const CollectItem& need = q.GetDataRequire(m.ID);
+        ActivateSlot(rectQuestBarItems, j, true);
+        Show(At(imgQuestBarItemCheck, j), false);
+        eng::Image* icon = At(imgQuestBarItemIcon, j);
+        Show(icon, true);
+        if (icon) icon->SetSprite(need.Icon);
+        eng::Text* count = At(txtQuestBarItemCount, j);
+        Show(count, true);
+        if (count) count->SetText(std::to_string(need.Count - m.Count));
+    }
+}
+
+int UI_Controller::QuestBarSlotOf(const eng::SpritePtr& icon) const {
+    if (!icon) return -1;
+    for (std::size_t i = 0; i < imgQuestBarItemIcon.size(); ++i)
+        if (const eng::Image* img = imgQuestBarItemIcon[i].get(); img && img->sprite() == icon) return static_cast<int>(i);
+    return -1;
+}
+
+void UI_Controller::QuestBarUpdate(const CollectItem& item, bool complete) {
+    const QuestManager* qm = QuestManager::instance;
+    if (!qm || !qm->questActive) return;
+    const CollectItem& need = qm->questActive->GetDataRequire(item.ID);
+    const int slot = QuestBarSlotOf(need.Icon);
+    if (slot < 0) return;
+    const auto i = static_cast<std::size_t>(slot);
+    if (complete) {
+        QuestBarComplete(slot);
+        return;
+    }
+    if (eng::Text* count = At(txtQuestBarItemCount, i)) count->SetText(std::to_string(need.Count - item.Count));
+    // The background flashes once per counted item.
+    if (eng::Image* back = At(imgQuestBarItemBack, i)) {
+        const eng::Handle<eng::Image> h = back;
+        eng::tween::Color(*back, colorQuestBarItem, 0.1f).OnComplete([h] {
+            if (h) h->SetColor(eng::Rgba::White());
+        });
+    }
+}
+
+void UI_Controller::QuestBarComplete(int _i) {
+    const auto i = static_cast<std::size_t>(_i);
+    Show(At(txtQuestBarItemCount, i), false);
+    Show(At(imgQuestBarItemIcon, i), false);
+    Show(At(imgQuestBarItemCheck, i), true);
+}
+
+eng::Vec3 UI_Controller::GetQuestBarWorldPos(const eng::SpritePtr& _sprite) const {
+    const Player* player = Player::instance;
+    const eng::Camera* camera = player ? player->camMain.get() : nullptr;
+    const eng::RectTransform* bar = cgQuestBar ? cgQuestBar->GetComponent<eng::RectTransform>() : nullptr;
+    if (!camera || !bar || !cgQuestBar->gameObject().activeInHierarchy())
+        return trQuestBar ? trQuestBar->position() : eng::Vec3(0.0f);
+    eng::Vec2 p = bar->ScreenBounds().center();
+    if (const int slot = QuestBarSlotOf(_sprite); slot >= 0)
+        if (const eng::Image* icon = At(imgQuestBarItemIcon, static_cast<std::size_t>(slot)))
+            if (const eng::RectTransform* r = icon->GetComponent<eng::RectTransform>()) p = r->ScreenBounds().center();
+    return camera->ScreenToWorldPoint({p.x, p.y, kQuestBarDepth});
 }
 
 void UI_Controller::ShowQuestBar() { Fade(cgQuestBar, 1.0f, kPanelFade); }
@@ -573,9 +764,89 @@ void UI_Controller::SwitchVibro() {
     }
 }
 
+namespace {
+void ActivateAll(std::initializer_list<const eng::Handle<eng::Button>*> buttons, bool active) {
+    for (const auto* b : buttons) Activate(*b, active);
+}
+}  // namespace
+
+void UI_Controller::SwitchSettings() {
+    const eng::Handle<UI_Controller> self = this;
+    if (cgSettings && cgSettings->alpha() > 0.5f) {
+        // Open: it closes 0.2 s after the press.
+        SetScreen(Screen::Menu);
+        eng::tween::DelayedCall(*this, 0.2f, [self] {
+            if (!self) return;
+            if (eng::RectTransform* back = self->rectSettingsBack.get())
+                eng::tween::SizeDelta(*back, {0.0f, kDrawerHeight}, 0.2f).SetEase(Ease::OutCubic);
+            Fade(self->cgSettings, 0.0f, kPanelFade, [self] {
+                if (self) ActivateAll({&self->btnVibro, &self->btnPrivacy}, false);
+            });
+        });
+        return;
+    }
+    // Closed, or less than half faded in: it opens (again) at once.
+    if (eng::RectTransform* back = rectSettingsBack.get())
+        eng::tween::SizeDelta(*back, {kSettingsWidth, kDrawerHeight}, 0.2f).SetEase(Ease::OutCubic);
+    ActivateAll({&btnVibro, &btnPrivacy}, true);
+    Fade(cgSettings, 1.0f, kPanelFade);
+    OnScreenChange.Raise("settings");
+}
+
+void UI_Controller::SwitchSocials() {
+    const eng::Handle<UI_Controller> self = this;
+    if (cgSocials && cgSocials->alpha() > 0.5f) {
+        SetScreen(Screen::Menu);
+        eng::tween::DelayedCall(*this, 0.2f, [self] {
+            if (!self) return;
+            Show(self->imgSocial.get(), true);
+            if (eng::RectTransform* back = self->rectSocialsBack.get())
+                eng::tween::SizeDelta(*back, {0.0f, kDrawerHeight}, 0.2f).SetEase(Ease::OutCubic);
+            Fade(self->cgSocials, 0.0f, kPanelFade, [self] {
+                if (self) ActivateAll({&self->btnFB, &self->btnTW, &self->btnINST}, false);
+            });
+        });
+        return;
+    }
+    Show(imgSocial.get(), false);
+    if (eng::RectTransform* back = rectSocialsBack.get())
+        eng::tween::SizeDelta(*back, {kSocialsWidth, kDrawerHeight}, 0.2f).SetEase(Ease::OutCubic);
+    ActivateAll({&btnFB, &btnTW, &btnINST}, true);
+    Fade(cgSocials, 1.0f, kPanelFade);
+    OnScreenChange.Raise("socials");
+}
+
+void UI_Controller::Load_AudioVibro() {
+    Vibro_Controller* vibro = Vibro_Controller::instance;
+    if (!vibro) return;
+    eng::Image* icon = imgVibro.get();
+    if (SavedState::Store().GetInt(SavedState::kSettingsVibro, 0) == 1) {
+        vibro->Vibrate_ON();
+        if (icon) icon->SetSprite(spVibroEnabled);
+    } else {
+        vibro->Vibrate_OFF();
+        if (icon) icon->SetSprite(spVibroDisabled);
+    }
+}
+
+void UI_Controller::ShowArrows() {
+    eng::PanelGroup* arrows = cgArrows.get();
+    if (!arrows) return;
+    arrows->SetBlocksInput(true);
+    if (GameManager::instance && GameManager::instance->level == 1) Fade(cgArrows, 1.0f, kPanelFade);
+}
+
+void UI_Controller::HideArrows() {
+    eng::PanelGroup* arrows = cgArrows.get();
+    if (!arrows) return;
+    arrows->SetBlocksInput(false);
+    Fade(cgArrows, 0.0f, kPanelFade);
+}
+
 void UI_Controller::ShowTutor() {
     eng::PanelGroup* tutor = cgTutor.get();
     if (!tutor) return;
+    OnScreenChange.Raise("tutorial");
     eng::tween::Fade(*tutor, 1.0f, 0.5f).SetEase(Ease::OutCubic);
     if (eng::GameObject* hand = tutor->gameObject().FindChild(names::ui::kTutorHand)) {
         if (eng::RectTransform* r = hand->GetComponent<eng::RectTransform>())
@@ -611,16 +882,123 @@ void UI_Controller::TutorStroke(float y) {
 
 // ---- skins and collections ----------------------------------------------------------------------
 
+namespace {
+// Slides a pop-up in (x 0, opaque) or out (x 1100, transparent) over 0.2 s; `done` when the fade completes.
+void SlidePopUp(const eng::Handle<eng::PanelGroup>& group, bool in, std::function<void()> done = {}) {
+    eng::PanelGroup* g = group.get();
+    if (!g) return;
+    auto fade = eng::tween::Fade(*g, in ? 1.0f : 0.0f, kPopUpSlide).SetEase(Ease::OutExpo);
+    if (done) fade.OnComplete(std::move(done));
+    if (eng::RectTransform* r = g->GetComponent<eng::RectTransform>())
+        eng::tween::AnchorPosX(*r, in ? 0.0f : kPopUpOut, kPopUpSlide).SetEase(Ease::OutExpo);
+}
+}  // namespace
+
+void UI_Controller::ShowZoneClose(bool shown) {
+    eng::Button* close = btnCloseZonePopUp.get();
+    if (!close) return;
+    if (eng::PanelGroup* g = close->GetComponent<eng::PanelGroup>()) {
+        g->SetInteractable(shown);
+        eng::tween::Fade(*g, shown ? 1.0f : 0.0f, kPopUpSlide).SetEase(Ease::OutExpo);
+    }
+}
+
+void UI_Controller::ShowSkins() {
+    if (!cgSkins || cgSkins->alpha() == 1.0f) return;
+    DeselectSkinsAll();
+    UpdateSkins();
+    SetNotifySkins(false);
+    ShowCanvas(canvasPopUps, true);
+    cgSkins->SetBlocksInput(true);
+    SlidePopUp(cgSkins, true);
+    ShowZoneClose(true);
+    SetScreen(Screen::Skins);
+}
+
+void UI_Controller::HideSkins() {
+    if (!cgSkins || cgSkins->alpha() == 0.0f) return;
+    const eng::Handle<UI_Controller> self = this;
+    cgSkins->SetBlocksInput(false);
+    SlidePopUp(cgSkins, false, [self] {
+        if (self) ShowCanvas(self->canvasPopUps, false);
+    });
+    ShowZoneClose(false);
+}
+
+void UI_Controller::UpdateSkins() {
+    const SkinManager* sm = SkinManager::instance;
+    if (!sm) return;
+    for (const auto& h : uiSkins) {
+        UISkin* cell = h.get();
+        if (!cell) continue;
+        const std::shared_ptr<Skin> s = sm->Get_Skin(cell->ID);
+        if (!s) continue;
+        cell->Set_Data(s->spIcon, s->spSilhouette, s->levelToUnlock - 1);
+        cell->Update_State(s->Is_Locked());
+        if (s == sm->skinCurrent) cell->Enable_Selection();
+    }
+}
+
+void UI_Controller::DeselectSkinsAll() {
+    for (const auto& h : uiSkins)
+        if (h) h->Disable_Selection();
+}
+
+void UI_Controller::SelectSkin(UISkin& uiSkin) {
+    SkinManager* sm = SkinManager::instance;
+    if (!sm) return;
+    const std::shared_ptr<Skin> s = sm->Get_Skin(uiSkin.ID);
+    if (!s || s == sm->skinCurrent || s->Is_Locked()) return;
+    sm->Set_currentSkin(s->ID, true);
+    DeselectSkinsAll();
+    uiSkin.Remove_Notify();
+    uiSkin.Enable_Selection();
+}
+
+void UI_Controller::ShowCollections() {
+    if (!cgCollections || cgCollections->alpha() == 1.0f) return;
+    if (const QuestManager* qm = QuestManager::instance)
+        for (const auto& h : uiCollItems) {
+            UICollectItem* cell = h.get();
+            if (!cell) continue;
+            if (const std::shared_ptr<Quest> q = qm->GetQuest(cell->ID)) {
+                cell->Set_Data(q->spIcon, q->spSilhouette);
+                cell->Update_State(q->IsLocked());
+            }
+        }
+    SetNotifyCollect(false);
+    ShowCanvas(canvasPopUps, true);
+    cgCollections->SetBlocksInput(true);
+    SlidePopUp(cgCollections, true);
+    ShowZoneClose(true);
+    SetScreen(Screen::Collections);
+}
+
+void UI_Controller::HideCollections() {
+    if (!cgCollections || cgCollections->alpha() == 0.0f) return;
+    const eng::Handle<UI_Controller> self = this;
+    cgCollections->SetBlocksInput(false);
+    SlidePopUp(cgCollections, false, [self] {
+        if (self) ShowCanvas(self->canvasPopUps, false);
+    });
+    ShowZoneClose(false);
+}
+
 UISkin* UI_Controller::GetUISkin(const std::string& _ID) const {
     for (const auto& h : uiSkins)
         if (h && h->ID == _ID) return h.get();
     return nullptr;
 }
 
-// Each stores the flag of its button's notification dot.
-void UI_Controller::SetNotifySkins(bool b) { SavedState::Store().SetInt(SavedState::kNotifySkins, b ? 1 : 0); }
+void UI_Controller::SetNotifySkins(bool b) {
+    SavedState::Store().SetInt(SavedState::kNotifySkins, b ? 1 : 0);
+    Activate(goNotifySkin, b);
+}
 
-void UI_Controller::SetNotifyCollect(bool b) { SavedState::Store().SetInt(SavedState::kNotifyCollect, b ? 1 : 0); }
+void UI_Controller::SetNotifyCollect(bool b) {
+    SavedState::Store().SetInt(SavedState::kNotifyCollect, b ? 1 : 0);
+    Activate(goNotifyCollect, b);
+}
 
 void UI_Controller::UpTouch() {
     if (Player* p = Player::instance) p->MoveHand(1, false);

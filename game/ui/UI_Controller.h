@@ -12,8 +12,7 @@
 // GameManager first).
 //
 // Authored panels may be missing (a scene without an interface, the tests of other subsystems):
-// every operation then leaves out what it would do to them. The commands of the skins, collections,
-// settings and socials screens do nothing: the scene has none of those screens (see BtnClick).
+// every operation then leaves out what it would do to them.
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,8 +48,8 @@ public:
     static inline UI_Controller* instance = nullptr;
 
     // The screen in front.
-    enum class Screen { Menu, Game, Finish, Fail, SecondChance, QuestReward };
-    // "menu", "game", "finish", "fail", "secondChance", "questReward".
+    enum class Screen { Menu, Game, Finish, Fail, SecondChance, QuestReward, Skins, Collections };
+    // "menu", "game", "finish", "fail", "secondChance", "questReward", "skins", "collections".
     static const char* ScreenName(Screen s);
 
     // The praise words of the finish screen, one picked at random each time it shows.
@@ -60,6 +59,8 @@ public:
     eng::Handle<eng::Image> imgFadeScreen;  // full-screen flash; takes no touches
     eng::Handle<eng::Canvas> canvasMain;
     eng::Handle<eng::PanelGroup> cgButtons;  // start, replay and next, and the side buttons
+    eng::Handle<eng::PanelGroup> cgSettings;  // the settings drawer's contents: open while above 0.5
+    eng::Handle<eng::PanelGroup> cgSocials;   // the socials drawer's contents: open while above 0.5
     eng::Handle<eng::PanelGroup> cgFail;
     eng::Handle<eng::PanelGroup> cgFinish;
     eng::Handle<eng::PanelGroup> cgTutor;       // the swipe tutorial; a child "hand" with a rectangle
@@ -67,13 +68,25 @@ public:
     eng::Handle<eng::Button> btnStart;          // "start"
     eng::Handle<eng::Button> btnReplay;         // "replay"; its first child pulses on the fail screen
     eng::Handle<eng::Button> btnNext;           // "next"; its first child pulses on the finish screen
-    eng::Handle<eng::Button> btnVibro;          // "vibro"
+    eng::Handle<eng::Button> btnVibro;          // "vibro", in the settings drawer
+    eng::Handle<eng::Button> btnPrivacy;        // the privacy policy, in the settings drawer (bound by the scene)
     eng::Handle<eng::Button> btnSettings;       // "settings" (side button)
     eng::Handle<eng::Button> btnSocials;        // "socials" (side button)
     eng::Handle<eng::Button> btnSkins;          // "skins" (side button)
     eng::Handle<eng::Button> btnCollections;    // "collect" (side button)
+    // The three social-network buttons of the socials drawer (bound by the scene).
+    eng::Handle<eng::Button> btnFB;
+    eng::Handle<eng::Button> btnTW;
+    eng::Handle<eng::Button> btnINST;
     eng::Handle<eng::RectTransform> rectQuestPopup;  // slid to x 0 (in) or 600 (out)
+    eng::Handle<eng::RectTransform> rectSettingsBack;  // the drawer's back: width 435 open, 0 closed
+    eng::Handle<eng::RectTransform> rectSocialsBack;   // width 545 open, 0 closed
+    // The quest pop-up's slots, one per required item; children "icon", "count" and "check".
+    std::vector<eng::Handle<eng::RectTransform>> rectQuestPopupItems;
+    eng::Handle<eng::GameObject> goNotifySkin;     // the dot on the skins button
+    eng::Handle<eng::GameObject> goNotifyCollect;  // the dot on the collections button
     eng::Handle<eng::Image> imgVibro;
+    eng::Handle<eng::Image> imgSocial;  // the socials button's icon, hidden while its drawer is open
     eng::SpritePtr spVibroEnabled;
     eng::SpritePtr spVibroDisabled;
 
@@ -83,6 +96,7 @@ public:
     eng::Handle<eng::PanelGroup> cgLife;
     eng::Handle<eng::PanelGroup> cgMoney;
     eng::Handle<eng::PanelGroup> cgQuestBar;
+    eng::Handle<eng::PanelGroup> cgArrows;  // the up and down touch arrows
     eng::Handle<eng::PanelGroup> cgSecondChance;
     eng::Handle<eng::Button> btnSecondChance;  // "secondChance"
     eng::Handle<eng::Button> btnSkip;          // "skip"
@@ -93,6 +107,9 @@ public:
     // position (0, 0) of its own slot, and the first ones are lost first.
     std::vector<eng::Handle<eng::Image>> imgLivesArray;
     eng::Handle<eng::Image> imgTimer;  // the second-chance timer, drawn by its fill amount
+    // The quest bar's slots; by child index 0 a background image, 1 an icon, 2 a count, 3 a check.
+    std::vector<eng::Handle<eng::RectTransform>> rectQuestBarItems;
+    eng::Rgba colorQuestBarItem = eng::Rgba::White();  // a slot's flash as an item is counted
     eng::Rgba colorMoneyMax = eng::Rgba::White();
     eng::Rgba colorMoneyCurrent = eng::Rgba::White();
     eng::Rgba colorMoneyLess_Fail = eng::Rgba::White();
@@ -107,6 +124,8 @@ public:
 
     // ---- authored: the pop-up canvas ----
     eng::Handle<eng::Canvas> canvasPopUps;
+    eng::Handle<eng::PanelGroup> cgSkins;        // a child "items" whose children carry UISkin
+    eng::Handle<eng::PanelGroup> cgCollections;  // a child "items" whose children carry UICollectItem
     eng::Handle<eng::PanelGroup> cgQuestReward;
     eng::Handle<eng::Button> btnCloseZonePopUp;  // "closeZonePP"
     eng::Handle<eng::Button> btnCloseReward;     // "closeReward"; grows in 5 s after the reward shows
@@ -115,8 +134,18 @@ public:
     eng::Handle<eng::ParticleSystem> psAura;
     eng::Handle<eng::ParticleSystem> psIdle;
     eng::Handle<eng::ClipPlayer> animReward;  // clips "QuestRewardAnim" and "QuestRewardAnim2"
-    std::vector<eng::Handle<UISkin>> uiSkins;    // cells of the skins screen
-    eng::Handle<eng::Transform> trQuestBar;      // the world point under the quest bar
+    // ---- built at creation ----
+    std::vector<eng::Handle<UISkin>> uiSkins;           // the skins pop-up's cells, in child order
+    std::vector<eng::Handle<UICollectItem>> uiCollItems;  // the collections pop-up's cells
+    std::vector<eng::Handle<eng::Text>> txtQuestBarItemCount;
+    std::vector<eng::Handle<eng::Image>> imgQuestBarItemIcon;
+    std::vector<eng::Handle<eng::Image>> imgQuestBarItemCheck;
+    std::vector<eng::Handle<eng::Image>> imgQuestBarItemBack;
+    std::vector<eng::Handle<eng::Text>> txtQuestPopupItemCount;
+    std::vector<eng::Handle<eng::Image>> imgQuestPopupItemIcon;
+    std::vector<eng::Handle<eng::Image>> imgQuestPopupItemCheck;
+    // Where collected quest items fly while no quest bar is authored (a scene without screens).
+    eng::Handle<eng::Transform> trQuestBar;
 
     RewardDel RewardComplete;
 
@@ -124,6 +153,8 @@ public:
     // are set), also when the same screen is shown again (the second-chance offer after a video
     // closed without its reward). Not raised for the menu the game launches into.
     ScreenDel OnScreenChange;
+    // Raised with "settings" or "socials" and whether the drawer is now opening (true) or closing.
+    eng::Event<const std::string&, bool> OnDrawer;
 
     // The screen in front.
     Screen screen = Screen::Menu;
@@ -140,6 +171,9 @@ public:
     // rectangle in screen pixels (y upwards), when it is shown, can be seen (the panel groups above
     // it are not faded out entirely), is pressable now and is not covered by another touch target
     // at that point. Nothing otherwise, and for a command no button has.
+    // Besides the twelve commands, the buttons the scene binds are found by these names: "up" and
+    // "down" (the touch arrows), "privacy", "facebook", "twitter", "instagram", "level" (the debug
+    // level field) and "skin:" or "collect:" followed by a cell's ID.
     std::optional<eng::Vec2> CommandButtonScreenPosition(const std::string& command) const;
 
     // ---- screens ----
@@ -186,24 +220,43 @@ public:
     // The lives pop-up: the lives held before this loss, one of them flying off. A report with no
     // life left (_life 0) has nothing to send off: the pop-up is faded out instead.
     void UpdateLifePP(int _life, int _lifeMax);
+    // The arrows take touches (and, on level 1, fade in); HideArrows stops that and fades them out.
+    void ShowArrows();
+    void HideArrows();
     // The touch arrows (and the arrow keys): the hand one shelf height up or down.
     void UpTouch();
     void DownTouch();
     void HideLifePopUp();
     void InitQuest();
     void QuestBarUpdate(const CollectItem& item, bool complete);
+    // Quest bar slot _i done: its count and icon give way to the check; the slot keeps its place.
+    void QuestBarComplete(int _i);
     // The world point a collected quest item flies to.
     eng::Vec3 GetQuestBarWorldPos(const eng::SpritePtr& _sprite) const;
     void ShowQuestBar();
     void HideQuestBar();
 
-    // ---- settings and tutorial ----
+    // ---- settings, socials and tutorial ----
+    // Open a drawer at once, or close it 0.2 s after the press.
+    void SwitchSettings();
+    void SwitchSocials();
     void SwitchVibro();
+    // The vibration setting and its icon from the stored setting (once at start; no vibration).
+    void Load_AudioVibro();
     // The swipe tutorial over the first runs of level 1 (cgTutor and its "hand"), 5.5 s long.
     void ShowTutor();
 
+    // ---- skins and collections ----
+    void ShowSkins();
+    void HideSkins();
+    void UpdateSkins();
+    void DeselectSkinsAll();
+    // A press on a skin cell: an unlocked skin that is not the current one becomes the current one.
+    void SelectSkin(UISkin& uiSkin);
     UISkin* GetUISkin(const std::string& _ID) const;
     void SetNotifySkins(bool b);
+    void ShowCollections();
+    void HideCollections();
     void SetNotifyCollect(bool b);
 
 private:
@@ -219,6 +272,13 @@ private:
     // the screen `s` in front.
     void ShowSetUpAgain(Screen s);
     void TutorStroke(float y);
+    // The shared close button of the skins and collections pop-ups shows while either is open.
+    void ShowZoneClose(bool shown);
+    void BuildCells();
+    void BuildQuestSlots();
+    const eng::Selectable* FindPressable(const std::string& name) const;
+    // The first quest bar slot showing that icon, or -1.
+    int QuestBarSlotOf(const eng::SpritePtr& icon) const;
 
     // The offer's timeouts while no timer image is authored (the image's fill tween is the timer
     // otherwise).

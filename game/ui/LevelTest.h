@@ -1,0 +1,29 @@
+#pragma once
+// LevelTest: the debug level field. When editing of its input field ends with a level number of at
+// least 1, the game jumps to that level: the number is stored as the level to set up, the room takes
+// that level's colour theme (a random one after the sixth), and the level is rebuilt under the menu
+// (UI_Controller::Replay). Anything else (0, a negative number, text that is not a number) changes
+// nothing.
+#include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/InputField.h"
+
+namespace game {
+
+// The field's text as a level number: a decimal 32-bit integer with an optional sign and white space
+// around it. Text that is not one whole such number (empty, letters, "3x", out of range) reads 0.
+int ParseLevelField(std::string_view text);
+
+class LevelTest : public eng::Component {
+public:
+    eng::Handle<eng::InputField> input;  // authored
+
+    // What the end of editing does with the text.
+    static void Apply(std::string_view text);
+
+    void Start() override;
+};
+
+}  // namespace game
