@@ -200,6 +200,11 @@ game::UI_Controller& AddScreenController(eng::Scene& scene, GameScene& game) {
             ui_options.rewardPivotParent = &c.player->camMain->transform();
         else
             ui_options.rewardPivotParent = &scene.CreateObject(game::names::rig::kMainCamera).transform();
+        for (const auto& skin : c.sm->skins) ui_options.skinIds.push_back(skin->ID);
+        for (const auto& quest : c.qm->quests) {
+            ui_options.questIds.push_back(quest->ID);
+            ui_options.questSlots = std::max(ui_options.questSlots, static_cast<int>(quest->GetDataAll().size()));
+        }
         BuildGameUi(scene, ui, ui_options);
     });
     scene.CreateObject("ArrowKeys").AddComponent<game::ArrowKeys>();

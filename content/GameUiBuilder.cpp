@@ -19,89 +19,25 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiShapes.h"
+#include "content/UiIcons.h"
+#include "content/UiKit.h"
+#include "content/MenuPanels.h"
 #include "game/ui/UI_Controller.h"
 
 namespace content {
 
 namespace {
 
-using eng::GameObject;
-using eng::Rgba;
-using eng::Vec2;
-
-const Rgba kInk = Rgba::Hex(0x1d1d2c);
-const Rgba kGrey = Rgba::Hex(0x6b6b7b);
-const Rgba kCard = Rgba::Hex(0xfbfaf7, 0.96f);
-const Rgba kShade = Rgba::Hex(0x1d1d2c, 0.72f);  // HUD pills over the shop
-const Rgba kOrange = Rgba::Hex(0xff8a00);
-const Rgba kGreen = Rgba::Hex(0x2eb872);
-const Rgba kRed = Rgba::Hex(0xe5484d);
-const Rgba kGold = Rgba::Hex(0xffd23f);
-const Rgba kRingBack = Rgba::Hex(0xdedbe6);
-
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
+using namespace content::ui;
 
 // The progress bar is laid out in the controller's units (2600 full, 2800 at a finish, 60 high)
 // and drawn at this scale.
 constexpr float kProgressScale = 0.32f;
 
-GameObject& Element(GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = kCentre) {
-    GameObject& go = parent.CreateChild(name);
-    go.AddComponent<eng::RectTransform>().Place(anchor, pivot, position, size);
-    return go;
-}
-
-GameObject& Stretched(GameObject& parent, const char* name) {
-    GameObject& go = parent.CreateChild(name);
-    go.AddComponent<eng::RectTransform>().Stretch();
-    return go;
-}
-
-// A rounded rectangle of `radius` canvas units at the corners.
-eng::Image& Rounded(GameObject& go, const Rgba& colour, float radius) {
-    auto& img = go.AddComponent<eng::Image>();
-    img.SetSprite(eng::ui::RoundedRect());
-    img.SetSliced(eng::ui::kRoundedRadius, radius / eng::ui::kRoundedRadius);
-    img.SetColor(colour);
-    return img;
-}
-
-eng::Text& Label(GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, const char* text,
-                 float fontSize, const Rgba& colour, eng::TextAlignment alignment = eng::TextAlignment::Center,
-                 Vec2 pivot = kCentre) {
-    auto& t = Element(parent, name, anchor, position, size, pivot).AddComponent<eng::Text>();
-    t.SetText(text);
-    t.SetFontSize(fontSize);
-    t.SetColor(colour);
-    t.SetAlignment(alignment);
-    t.SetWrap(false);
-    return t;
-}
-
-eng::PanelGroup& Group(GameObject& go, float alpha, bool blocksInput) {
-    auto& g = go.AddComponent<eng::PanelGroup>();
-    g.SetAlpha(alpha);
-    g.SetBlocksInput(blocksInput);
-    return g;
-}
-
-// A plain button: a rounded face that takes the touch, with its caption.
-eng::Button& FaceButton(GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, const char* caption,
-                        float fontSize, const Rgba& face, eng::ButtonShortcut shortcut) {
-    GameObject& go = Element(parent, name, anchor, position, size);
-    Rounded(go, face, size.y * 0.5f);
-    auto& button = go.AddComponent<eng::Button>();
-    button.SetShortcut(shortcut);
-    Label(go, "label", kCentre, {0.0f, 0.0f}, size, caption, fontSize, Rgba::White());
-    return button;
-}
-
 // A result button whose first child is the face that pulses (scale 1.8 to 2.1): the button's own
 // rectangle is an invisible touch area of the full size, the face is laid out at a 1/1.95 of it.
 eng::Button& PulseButton(GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, const char* caption,
-                         const Rgba& face) {
+                         const Rgba& face, const eng::SpritePtr& icon) {
     GameObject& go = Element(parent, name, anchor, position, size);
     go.AddComponent<eng::HitZone>();
     auto& button = go.AddComponent<eng::Button>();
@@ -112,49 +48,8 @@ eng::Button& PulseButton(GameObject& parent, const char* name, Vec2 anchor, Vec2
     eng::Image& img = Rounded(pulse, face, faceSize.y * 0.5f);
     img.SetRaycastTarget(false);  // the touch area is the button's own, whatever the pulse's size
     button.SetTargetGraphic(&img);
-    Label(pulse, "label", kCentre, {0.0f, 0.0f}, faceSize, caption, faceSize.y * 0.46f, Rgba::White());
+    IconCaption(pulse, faceSize, caption, faceSize.y * 0.46f, icon, Rgba::White());
     return button;
-}
-
-std::shared_ptr<eng::Texture> Picture(int size, const char* name, float (*coverage)(float x, float y, float px)) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 255);
-    const float px = 2.0f / static_cast<float>(size);  // one pixel in the picture's -1..1 space
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) * px - 1.0f;
-            const float v = (static_cast<float>(y) + 0.5f) * px - 1.0f;
-            const float a = eng::Clamp01(coverage(u, v, px));
-            rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4 + 3] =
-                static_cast<std::uint8_t>(std::lround(a * 255.0f));
-        }
-    auto texture = std::make_shared<eng::Texture>(size, size, std::move(rgba), name);
-    texture->SetWrap(eng::TextureWrap::Clamp);
-    return texture;
-}
-
-// A white ring (outer radius 1, inner 0.7) with smooth edges: the timer's picture.
-const eng::SpritePtr& RingSprite() {
-    static const eng::SpritePtr sprite = eng::Sprite::Create(Picture(192, "ui-ring", [](float x, float y, float px) {
-        const float r = std::sqrt(x * x + y * y);
-        return std::min((1.0f - r) / px, (r - 0.7f) / px) + 0.5f;
-    }));
-    return sprite;
-}
-
-// A white heart, point down, with smooth edges: one life.
-const eng::SpritePtr& HeartSprite() {
-    static const eng::SpritePtr sprite = eng::Sprite::Create(Picture(128, "ui-heart", [](float x, float y, float px) {
-        // (x^2 + y^2 - 1)^3 - x^2 y^3 <= 0, scaled to fill the square; the edge softened over about
-        // a pixel through the field's gradient.
-        const float sx = x * 1.22f, sy = y * 1.3f + 0.15f;
-        const float q = sx * sx + sy * sy - 1.0f;
-        const float f = q * q * q - sx * sx * sy * sy * sy;
-        const float gx = 6.0f * sx * q * q - 2.0f * sx * sy * sy * sy;
-        const float gy = 6.0f * sy * q * q - 3.0f * sx * sx * sy * sy;
-        const float g = std::max(1e-4f, std::sqrt(gx * gx * 1.22f * 1.22f + gy * gy * 1.3f * 1.3f));
-        return 0.5f - f / (g * px);
-    }));
-    return sprite;
 }
 
 eng::Canvas& MakeCanvas(eng::Scene& scene, GameObject& holder, const char* name, int order) {
@@ -200,7 +95,7 @@ void BuildInGame(GameObject& root, game::UI_Controller& ui, const GameUiOptions&
     // Lives pop-up: one slot per life image, centred; each heart sits at (0, 0) of its slot.
     const int lives = std::max(1, options.lifeImages);
     constexpr float kSlot = 104.0f;
-    GameObject& life = Element(root, "lives", kTop, {0.0f, -400.0f}, {kSlot * static_cast<float>(lives) + 40.0f, 110.0f});
+    GameObject& life = Element(root, "lives", kTop, {0.0f, -560.0f}, {kSlot * static_cast<float>(lives) + 40.0f, 110.0f});
     ui.cgLife = &Group(life, 0.0f, false);
     Rounded(life, kShade, 55.0f);
     ui.imgLivesArray.clear();
@@ -208,7 +103,7 @@ void BuildInGame(GameObject& root, game::UI_Controller& ui, const GameUiOptions&
         const float x = (static_cast<float>(i) - static_cast<float>(lives - 1) * 0.5f) * kSlot;
         GameObject& slot = Element(life, "slot", kCentre, {x, 0.0f}, {kSlot, 100.0f});
         auto& heart = Element(slot, "life", kCentre, {0.0f, 0.0f}, {80.0f, 80.0f}).AddComponent<eng::Image>();
-        heart.SetSprite(HeartSprite());
+        heart.SetSprite(icons::Heart());
         heart.SetColor(kRed);
         ui.imgLivesArray.push_back(&heart);
     }
@@ -223,18 +118,18 @@ void BuildInGame(GameObject& root, game::UI_Controller& ui, const GameUiOptions&
     Label(card, "hint", kTop, {0.0f, -200.0f}, {800.0f, 60.0f}, "WATCH A VIDEO TO GO ON", 40.0f, kGrey);
     GameObject& ring = Element(card, "timer", kCentre, {0.0f, 90.0f}, {380.0f, 380.0f});
     auto& ringBack = ring.AddComponent<eng::Image>();
-    ringBack.SetSprite(RingSprite());
+    ringBack.SetSprite(icons::Ring());
     ringBack.SetColor(kRingBack);
     auto& timer = Element(ring, "fill", kCentre, {0.0f, 0.0f}, {380.0f, 380.0f}).AddComponent<eng::Image>();
-    timer.SetSprite(RingSprite());
+    timer.SetSprite(icons::Ring());
     timer.SetColor(kGreen);
     timer.SetFilled(eng::FillMethod::Radial360, eng::FillOrigin::Top, 0.0f);
     ui.imgTimer = &timer;
     auto& bonus = Element(ring, "life", kCentre, {0.0f, 0.0f}, {150.0f, 150.0f}).AddComponent<eng::Image>();
-    bonus.SetSprite(HeartSprite());
+    bonus.SetSprite(icons::Heart());
     bonus.SetColor(kRed);
     ui.btnSecondChance = &FaceButton(card, "btnSecondChance", kCentre, {0.0f, -250.0f}, {620.0f, 170.0f}, "CONTINUE", 66.0f,
-                                     kGreen, eng::ButtonShortcut::Submit);
+                                     kGreen, eng::ButtonShortcut::Submit, icons::Play());
     GameObject& skip = Element(card, "btnSkip", kCentre, {0.0f, -420.0f}, {320.0f, 110.0f});
     skip.AddComponent<eng::HitZone>();
     ui.btnSkip = &skip.AddComponent<eng::Button>();
@@ -242,6 +137,51 @@ void BuildInGame(GameObject& root, game::UI_Controller& ui, const GameUiOptions&
     auto& skipLabel = Label(skip, "label", kCentre, {0.0f, 0.0f}, {320.0f, 110.0f}, "SKIP", 50.0f, kGrey);
     ui.btnSkip->SetTargetGraphic(&skipLabel);
     offer.SetActive(false);
+
+    // Quest bar: the items the quest still wants, under the money; each slot by child index a white
+    // back (flashed as an item is counted), the icon, the count, the check.
+    const int questSlots = std::max(1, options.questSlots);
+    constexpr float kBarSlot = 128.0f, kBarGap = 16.0f;
+    GameObject& bar = Element(root, "questBar", kTop, {0.0f, -410.0f},
+                              {kBarSlot * static_cast<float>(questSlots) + kBarGap * static_cast<float>(questSlots - 1), kBarSlot});
+    ui.cgQuestBar = &Group(bar, 0.0f, false);
+    ui.colorQuestBarItem = kGold;
+    ui.rectQuestBarItems.clear();
+    for (int i = 0; i < questSlots; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(questSlots - 1) * 0.5f) * (kBarSlot + kBarGap);
+        GameObject& slot = Element(bar, "slot", kCentre, {x, 0.0f}, {kBarSlot, kBarSlot});
+        Rounded(Stretched(slot, "back"), Rgba::White(), 32.0f).SetRaycastTarget(false);
+        Element(slot, "icon", kCentre, {0.0f, 8.0f}, {92.0f, 92.0f}).AddComponent<eng::Image>().SetRaycastTarget(false);
+        Label(slot, "count", kBottomRight, {-10.0f, 4.0f}, {80.0f, 44.0f}, "1", 38.0f, kInk, eng::TextAlignment::Right,
+              {1.0f, 0.0f});
+        GameObject& check = Element(slot, "check", kCentre, {0.0f, 0.0f}, {84.0f, 84.0f});
+        Picture(check, icons::CheckBadge(), kGreen);
+        slot.SetActive(false);
+        ui.rectQuestBarItems.emplace_back(slot.GetComponent<eng::RectTransform>());
+    }
+
+    // The touch arrows at the right edge: they take touches during a run and show on level 1.
+    GameObject& arrows = Stretched(root, "arrows");
+    ui.cgArrows = &Group(arrows, 0.0f, false);
+    for (const bool up : {true, false}) {
+        eng::Button& b = RoundIconButton(arrows, up ? "btnUp" : "btnDown", kBottomRight, {-124.0f, up ? 660.0f : 460.0f},
+                                         164.0f, kShade, up ? icons::ArrowUp() : icons::ArrowDown());
+        b.OnPress.Subscribe(b, [up] {
+            if (game::UI_Controller* c = game::UI_Controller::instance) up ? c->UpTouch() : c->DownTouch();
+        });
+    }
+
+    // The swipe tutorial: a hand that strokes up and down over the lower half, with a streak along
+    // its way; it takes no touches.
+    GameObject& tutor = Stretched(root, "tutor");
+    ui.cgTutor = &Group(tutor, 0.0f, false);
+    Label(tutor, "caption", kCentre, {0.0f, 330.0f}, {900.0f, 80.0f}, "SWIPE TO CHANGE SHELF", 52.0f, Rgba::White());
+    GameObject& hand = Element(tutor, "hand", kCentre, {120.0f, 0.0f}, {220.0f, 220.0f});
+    Group(hand, 0.0f, false);
+    GameObject& trail = Element(hand, "trail", kCentre, {-20.0f, 0.0f}, {44.0f, 420.0f});
+    Rounded(trail, Rgba(1.0f, 1.0f, 1.0f, 0.45f), 22.0f).SetRaycastTarget(false);
+    Picture(Element(hand, "shadow", kCentre, {8.0f, -8.0f}, {220.0f, 220.0f}), icons::Pointer(), Rgba::Hex(0x1d1d2c, 0.35f));
+    Picture(Element(hand, "picture", kCentre, {0.0f, 0.0f}, {220.0f, 220.0f}), icons::Pointer(), Rgba::White());
 
     // The flash over everything; it never stands between a finger and a button.
     auto& flash = Stretched(root, "imgFadeScreen").AddComponent<eng::Image>();
@@ -263,7 +203,7 @@ GameObject& ResultPanel(GameObject& root, const char* name, eng::Handle<eng::Pan
     return card;
 }
 
-void BuildMain(GameObject& root, game::UI_Controller& ui) {
+void BuildMain(GameObject& root, game::UI_Controller& ui, const MenuPanelsOptions& menu) {
     // Finish: the praise word rocks and pulses at scale 1.8 to 2 (set by the controller).
     GameObject& finish = ResultPanel(root, "finish", ui.cgFinish);
     ui.txtFinishWord = &Label(finish, "txtFinishWord", kCentre, {0.0f, 150.0f}, {440.0f, 80.0f}, "NICE", 62.0f, kOrange);
@@ -289,20 +229,25 @@ void BuildMain(GameObject& root, game::UI_Controller& ui) {
     constexpr Vec2 kSpot{0.0f, 560.0f};
     constexpr Vec2 kSize{680.0f, 210.0f};
     eng::Button& start =
-        FaceButton(buttons, "btnStart", kBottom, kSpot, kSize, "START", 100.0f, kOrange, eng::ButtonShortcut::Submit);
+        FaceButton(buttons, "btnStart", kBottom, kSpot, kSize, "START", 100.0f, kOrange, eng::ButtonShortcut::Submit,
+                   icons::Play());
     GameObject& hint = Element(start.gameObject(), "hint", kCentre, {0.0f, -190.0f}, {720.0f, 80.0f});
     Rounded(hint, kShade, 40.0f).SetRaycastTarget(false);
     Label(hint, "label", kCentre, {0.0f, 0.0f}, {720.0f, 80.0f}, "SWIPE UP AND DOWN", 40.0f, Rgba::White());
     ui.btnStart = &start;
-    ui.btnNext = &PulseButton(buttons, "btnNext", kBottom, kSpot, kSize, "NEXT", kGreen);
-    ui.btnReplay = &PulseButton(buttons, "btnReplay", kBottom, kSpot, kSize, "REPLAY", kOrange);
+    ui.btnNext = &PulseButton(buttons, "btnNext", kBottom, kSpot, kSize, "NEXT", kGreen, icons::Next());
+    ui.btnReplay = &PulseButton(buttons, "btnReplay", kBottom, kSpot, kSize, "REPLAY", kOrange, icons::Replay());
     ui.btnNext->gameObject().SetActive(false);
     ui.btnReplay->gameObject().SetActive(false);
+    BuildSideButtons(buttons, ui);
+    BuildQuestPopup(root, ui, menu);
+    BuildLevelField(root);
 }
 
 // ---- the pop-up canvas ----------------------------------------------------------------------------
 
-void BuildPopUps(GameObject& root, game::UI_Controller& ui) {
+void BuildPopUps(GameObject& root, game::UI_Controller& ui, const MenuPanelsOptions& menu) {
+    BuildZonePopUps(root, ui, menu);
     // The quest reward: the middle stays clear for the 3D item drawn under the interface; an
     // invisible touch area keeps presses from reaching anything below while it is up.
     GameObject& reward = Stretched(root, "questReward");
@@ -313,7 +258,7 @@ void BuildPopUps(GameObject& root, game::UI_Controller& ui) {
     Label(card, "title", kCentre, {0.0f, 50.0f}, {800.0f, 100.0f}, "QUEST COMPLETE", 76.0f, kInk);
     Label(card, "caption", kCentre, {0.0f, -60.0f}, {800.0f, 60.0f}, "YOUR REWARD", 44.0f, kGrey);
     eng::Button& close = FaceButton(reward, "btnCloseReward", kBottom, {0.0f, 420.0f}, {560.0f, 170.0f}, "CLOSE", 66.0f,
-                                    kGreen, eng::ButtonShortcut::SubmitAndCancel);
+                                    kGreen, eng::ButtonShortcut::SubmitAndCancel, icons::Check());
     close.transform().SetLocalScale(eng::Vec3(0.0f));
     ui.btnCloseReward = &close;
 }
@@ -326,7 +271,11 @@ void BuildGameUi(eng::Scene& scene, game::UI_Controller& ui, const GameUiOptions
 
     eng::Canvas& main = MakeCanvas(scene, holder, "CanvasMain", 0);
     ui.canvasMain = &main;
-    BuildMain(main.gameObject(), ui);
+    MenuPanelsOptions menu;
+    menu.skinIds = options.skinIds;
+    menu.questIds = options.questIds;
+    menu.questSlots = options.questSlots;
+    BuildMain(main.gameObject(), ui, menu);
 
     eng::Canvas& inGame = MakeCanvas(scene, holder, "CanvasInGame", 1);
     ui.canvasInGame = &inGame;
@@ -334,7 +283,7 @@ void BuildGameUi(eng::Scene& scene, game::UI_Controller& ui, const GameUiOptions
 
     eng::Canvas& popUps = MakeCanvas(scene, holder, "CanvasPopUps", 2);
     ui.canvasPopUps = &popUps;
-    BuildPopUps(popUps.gameObject(), ui);
+    BuildPopUps(popUps.gameObject(), ui, menu);
     popUps.SetEnabled(false);
 
     if (eng::Transform* camera = options.rewardPivotParent) {

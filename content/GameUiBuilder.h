@@ -19,6 +19,9 @@
 //
 // The panels start in the menu's state: main buttons opaque and pressable with START, progress and
 // money shown, finish, fail, lives, second-chance and reward panels hidden, flash off.
+#include <string>
+#include <vector>
+
 namespace eng {
 class Scene;
 class Transform;
@@ -35,6 +38,11 @@ struct GameUiOptions {
     // The main camera's transform: the quest's reward item is shown 2.2 units in front of it (a
     // child "pivot3D" is made under it). None: the pop-up shows no item.
     eng::Transform* rewardPivotParent = nullptr;
+    // One cell per skin in the skins pop-up and per quest in the collections pop-up, in this order.
+    std::vector<std::string> skinIds;
+    std::vector<std::string> questIds;
+    // Slots of the quest pop-up and the quest bar: at least the most items any quest wants.
+    int questSlots = 3;
 };
 
 // Builds the canvases as children of the controller's object and fills its authored fields.

@@ -55,8 +55,9 @@ TEST_F(DoubleTapTest, SecondPressDuringTheFadeOutStartsNothingMore) {
         EXPECT_EQ(presses, 2) << "the fading button takes the press";
         EXPECT_EQ(Starts(), starts + 1) << "one Start report";
         EXPECT_EQ(gm->GetSessionCount(), sessions + 1) << "one counted session";
-        EXPECT_EQ(screens.size(), screensBefore + 1) << "one change of screen";
-        EXPECT_EQ(screens.back(), "game");
+        // One change of screen (and on level 1 the tutorial over it).
+        const std::vector<std::string> after(screens.begin() + static_cast<std::ptrdiff_t>(screensBefore), screens.end());
+        EXPECT_EQ(after, (next ? std::vector<std::string>{"game"} : std::vector<std::string>{"game", "tutorial"}));
         EXPECT_EQ(gm->level, level);
         for (const auto& h : track) EXPECT_TRUE(h) << "the track built by the first press stays";
         EXPECT_EQ(TrackObjects().size(), track.size());

@@ -40,7 +40,7 @@ TEST_F(ScreenFlowTest, LaunchShowsTheMenuWithOnlyStartToPress) {
     EXPECT_GT(start->x, 0.0f);
     EXPECT_LT(start->x, 540.0f);
     EXPECT_LT(start->y, 480.0f) << "in the lower half, under the thumb";
-    for (const char* other : {"next", "replay", "secondChance", "skip", "skins", "closeReward", "Start", ""})
+    for (const char* other : {"next", "replay", "secondChance", "skip", "closeZonePP", "closeReward", "vibro", "up", "Start", ""})
         EXPECT_FALSE(Reachable(other)) << other;
 
     // Covered by a touch target on a canvas above, START is out of reach though pressable.
@@ -58,8 +58,7 @@ TEST_F(ScreenFlowTest, LaunchShowsTheMenuWithOnlyStartToPress) {
 
 TEST_F(ScreenFlowTest, BtnClickRunsOnlyItsExactCommands) {
     const int sessions = gm->GetSessionCount();
-    for (const char* text : {"Start", "START", " start", "start ", "", "play", "skins", "collect", "settings", "socials",
-                             "closeZonePP"}) {
+    for (const char* text : {"Start", "START", " start", "start ", "", "play", "Skins", "collect ", "SETTINGS"}) {
         ui->BtnClick(text);
         Run(0.4f);
         EXPECT_EQ(ui->screen, Screen::Menu) << text;
@@ -101,7 +100,7 @@ TEST_F(ScreenFlowTest, StartStartsTheRunAndHidesTheMenuHalfASecondLater) {
     ASSERT_TRUE(Press("start"));
     EXPECT_TRUE(gm->IsReady());
     EXPECT_EQ(gm->GetSessionCount(), sessions + 1);
-    EXPECT_EQ(screens, std::vector<std::string>{"game"});
+    EXPECT_EQ(screens, (std::vector<std::string>{"game", "tutorial"}));
     Run(0.3f);
     EXPECT_FLOAT_EQ(ui->cgButtons->alpha(), 0.0f);
     EXPECT_FALSE(ui->cgButtons->interactable());
@@ -214,7 +213,7 @@ TEST_F(ScreenFlowTest, FailThenReplayBuildsTheLevelAgainUnderTheMenu) {
     const int sessions = gm->GetSessionCount();
     ASSERT_TRUE(Press("replay"));
     EXPECT_EQ(ui->screen, Screen::Menu);
-    EXPECT_EQ(screens, (std::vector<std::string>{"game", "fail", "menu"}));
+    EXPECT_EQ(screens, (std::vector<std::string>{"game", "tutorial", "fail", "menu"}));
     for (const auto& h : before) EXPECT_FALSE(h);
     EXPECT_FALSE(TrackObjects().empty());
     EXPECT_FALSE(gm->IsReady()) << "the run starts only with start";
@@ -284,7 +283,7 @@ TEST_F(ScreenFlowTest, SecondChanceTimerRunsOutIntoTheFailScreen) {
     EXPECT_TRUE(MainShown());
     Run(0.3f);
     EXPECT_TRUE(Reachable("replay"));
-    EXPECT_EQ(screens, (std::vector<std::string>{"game", "secondChance", "fail"}));
+    EXPECT_EQ(screens, (std::vector<std::string>{"game", "tutorial", "secondChance", "fail"}));
 }
 
 TEST_F(ScreenFlowTest, SkipShowsTheFailScreenOnceAndAClosedVideoShowsTheOfferAgain) {
@@ -392,7 +391,7 @@ TEST_F(ScreenFlowTest, FulfilledQuestShowsItsRewardThenTheFinishScreen) {
     EXPECT_FALSE(ui->canvasPopUps->isActiveAndEnabled());
     EXPECT_EQ(ui->pivot3D->childCount(), 0u) << "the item copy is gone";
     EXPECT_TRUE(Reachable("next"));
-    EXPECT_EQ(screens, (std::vector<std::string>{"game", "questReward", "finish"}));
+    EXPECT_EQ(screens, (std::vector<std::string>{"game", "tutorial", "questReward", "finish"}));
 }
 
 // The swipe tutorial plays when one of the first three runs ever started is started with start on

@@ -29,14 +29,28 @@ protected:
     virtual void BeforeLaunch() {}
 
     void SetUp() override {
+        Launch();
+        BeforeLaunch();
+        Frame();  // the first frame: level 1 set up under the menu
+    }
+
+    // Builds the scene on the fixture's store (again, for a restart of the game), first frame not run.
+    void Launch() {
         content::GameSceneOptions options;
         options.hand = false;
         Build(options);
         // The event lives inside the controller, which goes with the scene before this fixture.
         ui->OnScreenChange.Subscribe([this](const std::string& s) { screens.push_back(s); });
+    }
 
-        BeforeLaunch();
-        Frame();  // the first frame: level 1 set up under the menu
+    // Quits and starts the game again on the same saved state, up to its first frame.
+    void Restart() {
+        scene.reset();
+        game.reset();
+        screens.clear();
+        scene = std::make_unique<eng::Scene>();
+        Launch();
+        Frame();
     }
 
     void Frame() {
