@@ -27,6 +27,7 @@
 #include "engine/platform/Vibration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/services/AnalyticsService.h"
 #include "game/feedback/Audio_Manager.h"
 #include "game/save/SavedState.h"
@@ -44,6 +45,7 @@ struct App::State {
     // Declared in the order they must outlive each other: services first, the scene last.
     std::unique_ptr<eng::SqlitePreferenceStore> store;
     std::unique_ptr<eng::JsonLinesAnalyticsService> analytics;
+    std::unique_ptr<eng::LinkOpener> links;  // the system's browser in a window; recorded headless
     std::unique_ptr<EventLog> events;
     std::unique_ptr<eng::AudioDevice> audio;    // the sound card in a window; the null device headless
     std::unique_ptr<eng::Vibration> vibration;  // the rumble in a window; a recording one headless
@@ -177,6 +179,11 @@ bool App::Start() {
         s.recorder->WatchDevices(*s.audio, *s.vibration);
         content::GameSceneOptions game;
         game.services.analytics = s.analytics.get();
+        if (options_.headless)
+            s.links = std::make_unique<eng::RecordingLinkOpener>();
+        else
+            s.links = std::make_unique<eng::SystemLinkOpener>();
+        game.services.links = s.links.get();
         game.services.contentDir = contentDir;
         game.services.audio = s.audio.get();
         game.services.vibration = s.vibration.get();

@@ -22,6 +22,7 @@ std::optional<eng::Key> KeyFromName(std::string name) {
         return static_cast<eng::Key>(static_cast<int>(eng::Key::A) + (name[0] - 'a'));
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
         return static_cast<eng::Key>(static_cast<int>(eng::Key::Num0) + (name[0] - '0'));
+    if (name == "minus" || name == "-") return eng::Key::Minus;
     return std::nullopt;
 }
 
@@ -84,6 +85,12 @@ ParsedScript ParseScript(const std::string& text) {
         } else if (verb == "button") {
             a.kind = ScriptAction::Kind::Button;
             if (!(words >> a.text)) return fail("button needs a command text");
+        } else if (verb == "type") {
+            // The rest of the line, one key a character: letters, digits and '-'.
+            a.kind = ScriptAction::Kind::Type;
+            if (!(words >> a.text)) return fail("type needs the text to type");
+            for (char c : a.text)
+                if (!KeyFromName(std::string(1, c))) return fail(std::string("cannot type '") + c + "'");
         } else if (verb == "key") {
             std::string name;
             if (!(words >> name)) return fail("key needs a key name");
@@ -168,6 +175,14 @@ void InputPlayer::Expand(const ScriptAction& a, double now) {
         case ScriptAction::Kind::Key:
             at(0).push_back({W::KeyDown, {}, a.key});
             at(1).push_back({W::KeyUp, {}, a.key});
+            break;
+        case ScriptAction::Kind::Type:
+            // Each character's key pressed on one frame and released on the next.
+            for (std::size_t i = 0; i < a.text.size(); ++i) {
+                const eng::Key k = *KeyFromName(std::string(1, a.text[i]));
+                at(2 * i).push_back({W::KeyDown, {}, k});
+                at(2 * i + 1).push_back({W::KeyUp, {}, k});
+            }
             break;
     }
 }

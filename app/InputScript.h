@@ -11,7 +11,9 @@
 //   <seconds> button <command>       a tap on the centre of the command button with that text
 //                                    ("start", "next", "replay", ...), where it is on screen then
 //   <seconds> key <name>             a key pressed and released one frame later (up, down, space,
-//                                    enter, escape, a..z, 0..9)
+//                                    enter, escape, a..z, 0..9, minus)
+//   <seconds> type <text>            the keys of the text (letters, digits, '-'), one a frame: into
+//                                    the field being edited (tap it first: "button level")
 // <seconds> is game time (frames / 60). Pixel positions are measured upwards from the bottom edge.
 // Actions run in file order; an action whose time has come is applied at the start of the first
 // frame at or after it. Every action of one frame is applied before that frame's input is latched.
@@ -26,12 +28,12 @@
 namespace app {
 
 struct ScriptAction {
-    enum class Kind { Press, Drag, Release, Tap, Swipe, Button, Key };
+    enum class Kind { Press, Drag, Release, Tap, Swipe, Button, Key, Type };
     double time = 0.0;
     Kind kind = Kind::Tap;
     eng::Vec2 position{0, 0};
     float pixels = 120.0f;  // swipe length, signed: positive is upwards
-    std::string text;       // button command
+    std::string text;       // button command, or the text to type
     eng::Key key = eng::Key::Unknown;
     int line = 0;           // source line, for messages
 };

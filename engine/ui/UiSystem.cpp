@@ -209,6 +209,7 @@ std::string UiSystem::TypedText() {
             out.push_back(static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(Key::A))));
     for (int k = static_cast<int>(Key::Num0); k <= static_cast<int>(Key::Num9); ++k)
         if (Input::KeyPressed(static_cast<Key>(k))) out.push_back(static_cast<char>('0' + (k - static_cast<int>(Key::Num0))));
+    if (Input::KeyPressed(Key::Minus)) out.push_back('-');
     if (Input::KeyPressed(Key::Space)) out.push_back(' ');
     return out;
 }

@@ -40,6 +40,8 @@ TEST(InputScript, RejectsMalformedLinesWithTheirNumber) {
         {"-1 tap 1 1", "line 1: time must be 0 or more"},
         {"1 key hyperspace", "line 1: unknown key 'hyperspace'"},
         {"1 release now", "line 1: unexpected 'now'"},
+        {"1 type", "line 1: type needs the text to type"},
+        {"1 type 3.5", "line 1: cannot type '.'"},
     };
     for (const auto& [text, error] : cases) {
         const auto p = app::ParseScript(text);
@@ -106,6 +108,19 @@ TEST(InputPlayer, ButtonTapsWhereTheLocatorSaysOrIsRecordedAsMissed) {
     EXPECT_TRUE(seen[1].released);
     ASSERT_EQ(player.missedButtons().size(), 1u);
     EXPECT_EQ(player.missedButtons()[0].substr(0, 5), "next@");
+}
+
+TEST(InputPlayer, TypePressesEachCharactersKeyOnAFrameOfItsOwn) {
+    eng::Input::Reset();
+    app::InputPlayer player;
+    for (const auto& a : app::ParseScript("0 type -2a").actions) player.Add(a);
+    const eng::Key keys[] = {eng::Key::Minus, eng::Key::Num2, eng::Key::A};
+    for (int f = 0; f < 7; ++f) {
+        player.Feed(f / 60.0);
+        eng::Input::BeginFrame();
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(eng::Input::KeyPressed(keys[k]), f == 2 * k) << "frame " << f << " key " << k;
+    }
+    EXPECT_TRUE(player.idle());
 }
 
 }  // namespace
