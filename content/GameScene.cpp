@@ -173,7 +173,8 @@ std::unique_ptr<GameScene> BuildGameScene(eng::Scene& scene, const GameSceneOpti
             }
     }
     BindRunSounds();
-    c.ms = &MakeController<game::Monetization_System>(scene, "Monetization_System");
+    c.ms = &MakeController<game::Monetization_System>(
+        scene, "Monetization_System", [&](game::Monetization_System& ms) { ms.linkOpener = options.services.links; });
     c.analytics = &MakeController<game::Analytics>(
         scene, "Analytics", [&](game::Analytics& a) { a.service = options.services.analytics; });
     if (options.screenController) AddScreenController(scene, *game);

@@ -27,6 +27,7 @@
 namespace eng {
 class AnalyticsService;
 class AudioDevice;
+class LinkOpener;
 class Vibration;
 class GameObject;
 class Scene;
@@ -51,6 +52,7 @@ namespace content {
 
 struct GameServices {
     eng::AnalyticsService* analytics = nullptr;  // none: progression reports are only kept in memory
+    eng::LinkOpener* links = nullptr;            // none: the social and privacy links are only logged
     std::string contentDir = DefaultContentDir();  // the folder of the authored tables
     eng::AudioDevice* audio = nullptr;  // the sound output the scene advances; none: no channels
     eng::Vibration* vibration = nullptr;  // none: vibration requests do nothing

@@ -18,12 +18,18 @@ int ParseLevelField(std::string_view text);
 
 class LevelTest : public eng::Component {
 public:
+    // The scene's field (scripts find it by the name "level"), while it exists.
+    static inline LevelTest* instance = nullptr;
     eng::Handle<eng::InputField> input;  // authored
 
     // What the end of editing does with the text.
     static void Apply(std::string_view text);
 
+    void Awake() override { instance = this; }
     void Start() override;
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
 };
 
 }  // namespace game

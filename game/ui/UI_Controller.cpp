@@ -16,6 +16,7 @@
 #include "game/feedback/Vibro_Controller.h"
 #include "game/progression/QuestManager.h"
 #include "game/progression/SkinManager.h"
+#include "game/ui/LevelTest.h"
 #include "engine/render/Camera.h"
 #include "game/run/GameManager.h"
 #include "game/save/SavedState.h"
@@ -268,6 +269,10 @@ const eng::Selectable* UI_Controller::FindPressable(const std::string& name) con
         if (name == cb.command) return (this->*cb.button).get();
     for (const NamedButton& nb : kSceneButtons)
         if (name == nb.name) return (this->*nb.button).get();
+    if (name == "level") {
+        const LevelTest* field = LevelTest::instance;
+        return field ? field->input.get() : nullptr;
+    }
     if (name == "up" || name == "down") {
         const eng::PanelGroup* arrows = cgArrows.get();
         const eng::GameObject* arrow = arrows ? arrows->gameObject().FindChild(name == "up" ? names::ui::kArrowUp : names::ui::kArrowDown) : nullptr;

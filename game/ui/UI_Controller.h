@@ -173,7 +173,7 @@ public:
     // at that point. Nothing otherwise, and for a command no button has.
     // Besides the twelve commands, the buttons the scene binds are found by these names: "up" and
     // "down" (the touch arrows), "privacy", "facebook", "twitter", "instagram", "level" (the debug
-    // level field) and "skin:" or "collect:" followed by a cell's ID.
+    // level field) and "skin:" followed by a skin cell's ID.
     std::optional<eng::Vec2> CommandButtonScreenPosition(const std::string& command) const;
 
     // ---- screens ----
