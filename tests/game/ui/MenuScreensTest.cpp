@@ -193,13 +193,14 @@ TEST_F(MenuScreensTest, DrawerButtonsSwitchVibrationAndOpenTheLinks) {
     EXPECT_EQ(ui->imgVibro->sprite(), ui->spVibroEnabled) << "the icon follows the stored setting from the start";
     ui->BtnClick("settings");
     Run(0.3f);
+    vibration.Clear();
     ASSERT_TRUE(Press("vibro"));
     EXPECT_TRUE(vibro->Is_Muted());
     EXPECT_EQ(ui->imgVibro->sprite(), ui->spVibroDisabled);
-    EXPECT_EQ(vibro->mediumRequests, 0);
+    EXPECT_TRUE(vibration.requests().empty());
     ASSERT_TRUE(Press("vibro"));
     EXPECT_EQ(ui->imgVibro->sprite(), ui->spVibroEnabled);
-    EXPECT_EQ(vibro->mediumRequests, 1) << "one vibration as it comes on";
+    EXPECT_EQ(vibration.requests().size(), 1u) << "one vibration as it comes on";
     ASSERT_TRUE(Press("privacy"));
     ui->BtnClick("settings");
     Run(0.6f);
