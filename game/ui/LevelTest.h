@@ -9,12 +9,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/InputField.h"
+#include "game/ui/LevelField.h"
 
 namespace game {
-
-// The field's text as a level number: a decimal 32-bit integer with an optional sign and white space
-// around it. Text that is not one whole such number (empty, letters, "3x", out of range) reads 0.
-int ParseLevelField(std::string_view text);
 
 class LevelTest : public eng::Component {
 public:

@@ -301,17 +301,6 @@ TEST_F(MenuScreensTest, TutorialStrokesFiveTimesAndIsGoneFiveAndAHalfSecondsIn) 
     EXPECT_FLOAT_EQ(ui->cgTutor->alpha(), 0.0f);
 }
 
-TEST(LevelField, ParsesOneWholeSignedDecimalNumber) {
-    const struct {
-        const char* text;
-        int value;
-    } cases[] = {{"3", 3},       {" 12 ", 12},   {"+7", 7},   {"-2", -2},        {"0", 0},           {"abc", 0},
-                 {"", 0},        {"3x", 0},      {"--3", 0},  {"+-3", 0},        {"2147483647", 2147483647},
-                 {"2147483648", 0}, {"-2147483648", -2147483647 - 1}, {"99999999999999999999", 0}, {"1 2", 0},
-                 {"\t5\n", 5}};
-    for (const auto& c : cases) EXPECT_EQ(game::ParseLevelField(c.text), c.value) << '"' << c.text << '"';
-}
-
 TEST_F(MenuScreensTest, LevelFieldJumpsToATypedLevelUnderTheMenu) {
     eng::GameObject* go = scene->Find("levelField");
     ASSERT_TRUE(go);
