@@ -138,7 +138,35 @@ std::optional<std::string> FindExecutableOnPath(std::string_view name, std::stri
     return std::nullopt;
 }
 
+std::optional<std::string> WebFormOfAppLink(std::string_view link) {
+    struct Form {
+        std::string_view prefix, web, suffix;
+    };
+    static constexpr Form kForms[] = {
+        {"fb://page/", "https://www.facebook.com/", ""},
+        {"twitter://user?user_id=", "https://twitter.com/intent/user?user_id=", ""},
+        {"instagram://user?username=", "https://www.instagram.com/", "/"},
+        {"market://details?id=", "https://play.google.com/store/apps/details?id=", ""},
+    };
+    for (const Form& f : kForms) {
+        if (link.substr(0, f.prefix.size()) != f.prefix) continue;
+        const std::string_view id = link.substr(f.prefix.size());
+        if (id.empty()) return std::nullopt;
+        for (char c : id)
+            if (!IsAlnum(c) && c != '.' && c != '_' && c != '-') return std::nullopt;
+        return std::string(f.web) + std::string(id) + std::string(f.suffix);
+    }
+    return std::nullopt;
+}
+
 bool LinkOpener::Open(std::string_view link) {
+    const std::size_t colon = link.find("://");
+    const std::string_view scheme = colon == std::string_view::npos ? std::string_view() : link.substr(0, colon);
+    if (scheme == "fb" || scheme == "twitter" || scheme == "instagram" || scheme == "market") {
+        if (OpensAppScheme(scheme) && HasOnlyUrlCharacters(link) && link.size() <= kMaxLinkLength)
+            return DoOpen(std::string(link));
+        if (const std::optional<std::string> web = WebFormOfAppLink(link)) return Open(*web);
+    }
     if (!IsSafeLink(link)) {
         spdlog::warn("Link refused (only http, https and mailto links are opened): {}", Printable(link));
         return false;

@@ -10,6 +10,9 @@
 //   spaces, control characters or quotes) is refused before any opener sees it.
 // - SystemLinkOpener uses SDL_OpenURL. On Linux SDL runs xdg-open and reports success even when
 //   xdg-open does not exist, so the opener looks for xdg-open itself first, on PATH, without a shell.
+// - App links (fb://, twitter://, instagram://, market://) go to their app on a platform that has
+//   it (OpensAppScheme); elsewhere they are opened in their web form (WebFormOfAppLink), and an
+//   app link without one is refused.
 // - RecordingLinkOpener opens nothing and keeps the links it would have opened, for headless runs
 //   and tests.
 #include <optional>
@@ -30,11 +33,22 @@ bool IsSafeLink(std::string_view link);
 // Checked with stat and access(X_OK) only; nothing is run.
 std::optional<std::string> FindExecutableOnPath(std::string_view name, std::string_view pathList);
 
+// The https form of an app link: "fb://page/ID" -> "https://www.facebook.com/ID",
+// "twitter://user?user_id=ID" -> "https://twitter.com/intent/user?user_id=ID",
+// "instagram://user?username=NAME" -> "https://www.instagram.com/NAME/",
+// "market://details?id=APP" -> "https://play.google.com/store/apps/details?id=APP". Nothing for any
+// other link, or when the identifier is empty or holds characters a link cannot carry.
+std::optional<std::string> WebFormOfAppLink(std::string_view link);
+
 class LinkOpener {
 public:
     virtual ~LinkOpener() = default;
 
+    // See the top of this file. Returns whether the link (or its web form) was handed over.
     bool Open(std::string_view link);
+    // Whether links of this app scheme ("fb", "market", ...) reach their app here. A desktop has
+    // none of these apps.
+    virtual bool OpensAppScheme(std::string_view /*scheme*/) const { return false; }
 
 protected:
     // Receives links that passed IsSafeLink.

@@ -74,6 +74,10 @@ public:
     virtual void OnBecameInvisible() {}
     virtual void OnBecameVisible() {}
 
+    // Whether Update still runs while the scene is paused (Scene::SetPaused): the full-screen
+    // overlays that pause the world override it.
+    virtual bool RunsWhilePaused() const { return false; }
+
     // Whether this component overrides OnTriggerStay or OnCollisionStay: contacts that stand from
     // one step to the next are reported only to objects with such a listener.
     bool wantsStay() const { return wantsStay_; }

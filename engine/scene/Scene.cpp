@@ -52,8 +52,10 @@ void Scene::Step() {
     RunStage(FrameStage::Input);
     RunStarts();
     RunUpdates();
-    RunStage(FrameStage::Tweens);
-    RunStage(FrameStage::Physics);
+    if (!paused_) {
+        RunStage(FrameStage::Tweens);
+        RunStage(FrameStage::Physics);
+    }
     FlushDestroyed();
     RunStage(FrameStage::Render);
     ++frames_;
@@ -83,7 +85,7 @@ void Scene::RunUpdates() {
     updating_ = true;
     for (std::size_t i = 0; i < updatables_.size(); ++i) {
         Component* c = updatables_[i];
-        if (c && c->started_) c->Update();
+        if (c && c->started_ && (!paused_ || c->RunsWhilePaused())) c->Update();
     }
     updating_ = false;
     if (updatableHoles_ > 0) {

@@ -15,6 +15,11 @@
 // Frame() is Step() (1 to 6 without the drawing) then Draw(). A windowed loop that keeps game time on
 // the wall clock runs as many Step()s as real time asks for and one Draw() per shown frame; Draw()
 // changes nothing the simulation reads, so a run is the same step for step however it is drawn.
+// Paused (SetPaused), the world stands still, as a phone's game does behind a full-screen ad: a
+// frame runs the Input stage, the starts, the Update of only the components that run while paused
+// (Component::RunsWhilePaused), deferred destruction and the Render stage; the Tweens and Physics
+// stages do not run, so tweens, delayed calls, routines and bodies keep their state. Game time and
+// the frame count still advance.
 //
 // Structural changes are safe at any point: objects created during a frame get their Start at the
 // next frame's step 2; Destroy marks now and frees at step 5; DestroyImmediate frees now and every
@@ -78,6 +83,8 @@ public:
     // Draws the scene (Render-stage systems' Draw) without advancing it.
     void Draw(float blend);
     long long frameCount() const { return frames_; }
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
 
     // See the top of this file. On by default (tests look at poses); set before the first frame.
     bool presented() const { return presented_; }
@@ -158,6 +165,7 @@ private:
                   std::unordered_map<const Anchor*, AnchorRef>& map, bool isRoot);
 
     static inline Scene* current_ = nullptr;
+    bool paused_ = false;
 
     // Declared before the objects, so it outlives them (an object leaving the scene clears its entry).
     std::vector<Transform*> changed_;  // watched transforms changed since the last take; holes for destroyed ones
