@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -27,9 +28,13 @@
 #include "engine/platform/Vibration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "content/ServiceContent.h"
+#include "engine/platform/DeviceDialogs.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/services/AnalyticsService.h"
 #include "game/feedback/Audio_Manager.h"
+#include "engine/services/LeaderboardService.h"
+#include "engine/services/ServiceStore.h"
 #include "game/save/SavedState.h"
 
 namespace app {
@@ -45,7 +50,10 @@ struct App::State {
     // Declared in the order they must outlive each other: services first, the scene last.
     std::unique_ptr<eng::SqlitePreferenceStore> store;
     std::unique_ptr<eng::JsonLinesAnalyticsService> analytics;
-    std::unique_ptr<eng::LinkOpener> links;  // the system's browser in a window; recorded headless
+    std::unique_ptr<eng::SqliteServiceStore> serviceStore;
+    std::unique_ptr<eng::LocalLeaderboardService> leaderboard;
+    std::unique_ptr<eng::LinkOpener> links;
+    std::unique_ptr<eng::RecordingDeviceDialogs> headlessDialogs;  // headless runs draw no dialog
     std::unique_ptr<EventLog> events;
     std::unique_ptr<eng::AudioDevice> audio;    // the sound card in a window; the null device headless
     std::unique_ptr<eng::Vibration> vibration;  // the rumble in a window; a recording one headless
@@ -90,6 +98,7 @@ bool App::Start() {
     if (!options_.demo) {
         try {
             content::LoadedProgressionContent(contentDir);
+            content::LoadedServiceSettings(contentDir);
         } catch (const content::ContentError& e) {
             std::cerr << "plinkora: the content in " << contentDir << " is refused: " << e.what() << "\n";
             exitCode_ = kExitContentRefused;
@@ -139,6 +148,15 @@ bool App::Start() {
     s.store->HoldWrites(true);
     game::SavedState::Bind(s.store.get());
     s.analytics = std::make_unique<eng::JsonLinesAnalyticsService>((dataDir / "analytics.jsonl").string());
+    s.serviceStore = eng::SqliteServiceStore::Open(dataDir / eng::SqliteServiceStore::kFileName);
+    s.leaderboard = std::make_unique<eng::LocalLeaderboardService>(*s.serviceStore, [] {
+        return static_cast<std::int64_t>(std::time(nullptr));
+    });
+    if (options_.headless)
+        s.links = std::make_unique<eng::RecordingLinkOpener>(true);  // a headless run opens nothing
+    else
+        s.links = std::make_unique<eng::SystemLinkOpener>();
+    if (options_.headless && !options_.screenshot) s.headlessDialogs = std::make_unique<eng::RecordingDeviceDialogs>();
 
     // Sound and rumble only for a player at a window; headless runs and screenshots hear the same
     // sounds and feel the same requests on devices that only keep time and record.
@@ -175,18 +193,20 @@ bool App::Start() {
     } else {
         // Everything that watches the game subscribes before the scene's first frame.
         s.recorder = std::make_unique<RunRecorder>(s.events.get());
-        s.recorder->WatchServices(*s.store, *s.analytics);
+        s.recorder->WatchServices(*s.store, *s.analytics, *s.leaderboard);
         s.recorder->WatchDevices(*s.audio, *s.vibration);
         content::GameSceneOptions game;
         game.services.analytics = s.analytics.get();
-        if (options_.headless)
-            s.links = std::make_unique<eng::RecordingLinkOpener>();
-        else
-            s.links = std::make_unique<eng::SystemLinkOpener>();
-        game.services.links = s.links.get();
         game.services.contentDir = contentDir;
         game.services.audio = s.audio.get();
         game.services.vibration = s.vibration.get();
+        game.services.leaderboard = s.leaderboard.get();
+        game.services.links = s.links.get();
+        game.services.dialogs = s.headlessDialogs.get();
+        // Scripted and bot runs are not asked for consent: the dialog would take their presses.
+        if (!options_.script && !options_.bot) game.services.serviceStore = s.serviceStore.get();
+        game.services.adsFill = true;
+        game.services.adSeed = seed ^ 0xad5eed5ULL;
         try {
             s.game = content::BuildGameScene(*s.scene, game);
         } catch (const std::exception& e) {  // the scene check: a name or reference missing
@@ -225,6 +245,7 @@ void App::RunStep(bool draw) {
     if (draw) s.scene->Frame();
     else s.scene->Step();
     s.store->CommitHeld();  // the writes of this frame, in one transaction
+    if (s.leaderboard) s.leaderboard->Pump();
     if (s.recorder) s.recorder->AfterFrame();
 }
 

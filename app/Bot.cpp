@@ -10,6 +10,7 @@
 #include "game/hand/Player.h"
 #include "game/hand/SpyZone.h"
 #include "game/run/GameManager.h"
+#include "game/services/Monetization_System.h"
 #include "game/track/DropItem.h"
 
 namespace app {
@@ -25,9 +26,9 @@ constexpr float kSightCost = 4000.0f;      // a watching camera's sight ends the
 constexpr float kSwipeLatency = 2.0f / 60.0f;  // a swipe moves the hand on its second frame
 constexpr float kHandMove = 0.3f;          // the hand's move between two shelves, in seconds
 constexpr float kMargin = 0.04f;           // room the bot keeps from a hazard
-const std::array<const char*, 5> kButtons{game::names::command::kCloseReward, game::names::command::kStart,
+const std::array<const char*, 6> kButtons{game::names::command::kCloseReward, game::names::command::kStart,
                                           game::names::command::kNext, game::names::command::kReplay,
-                                          game::names::command::kSkip};
+                                          game::names::command::kSecondChance, game::names::command::kSkip};
 
 // The hand's touch: a sphere this far ahead of the hand target (the rig's own measure).
 constexpr float kTouchRadius = 0.15f;
@@ -160,12 +161,28 @@ void Bot::Frame(double now) {
     const game::GameManager* gm = game::GameManager::instance;
     const game::Player* player = game::Player::instance;
 
-    // Buttons first: the menu, the finish and fail screens (a level in play shows none to press).
+    // A full-screen ad first: a rewarded video is watched to its end, an interstitial closed as soon
+    // as it can be.
+    namespace overlay = game::names::overlay;
+    if (locate_ && locate_(overlay::kAd)) {
+        if (locate_(overlay::kAdDone)) {
+            ScriptAction tap;
+            tap.kind = ScriptAction::Kind::Button;
+            tap.text = overlay::kAdDone;
+            input_->Now(tap, now);
+        }
+        return;
+    }
+    // Buttons next: the menu, the finish and fail screens (a level in play shows none to press).
+    // The second chance is taken when its video is ready, else skipped.
     if (locate_ && !(gm && gm->ready)) {
         // A button seen is pressed kButtonDelay later, if one is still there: no need to look again
         // before then.
         if (buttonSeenAt_ >= 0.0 && now - buttonSeenAt_ < kButtonDelay) return;
+        const game::Monetization_System* ms = game::Monetization_System::instance;
+        const bool videoReady = ms && ms->Is_RewardReady();
         for (const char* command : kButtons) {
+            if (command == game::names::command::kSecondChance && !videoReady) continue;
             if (!locate_(command)) continue;
             if (buttonSeenAt_ < 0.0) buttonSeenAt_ = now;
             if (now - buttonSeenAt_ >= kButtonDelay) {

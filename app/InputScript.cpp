@@ -1,5 +1,7 @@
 #include "app/InputScript.h"
 
+#include "game/contract/SceneNames.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -91,6 +93,11 @@ ParsedScript ParseScript(const std::string& text) {
             if (!(words >> a.text)) return fail("type needs the text to type");
             for (char c : a.text)
                 if (!KeyFromName(std::string(1, c))) return fail(std::string("cannot type '") + c + "'");
+        } else if (verb == "ad") {
+            std::string what;
+            if (!(words >> what) || (what != "close" && what != "watch")) return fail("ad needs close or watch");
+            a.kind = what == "close" ? ScriptAction::Kind::Button : ScriptAction::Kind::WatchAd;
+            a.text = what == "close" ? game::names::overlay::kAdClose : "ad watch";
         } else if (verb == "key") {
             std::string name;
             if (!(words >> name)) return fail("key needs a key name");
@@ -172,6 +179,13 @@ void InputPlayer::Expand(const ScriptAction& a, double now) {
             at(1).push_back({W::Up, *where});
             break;
         }
+        case ScriptAction::Kind::WatchAd:
+            if (!locate_ || !locate_(game::names::overlay::kAd)) {
+                missed_.push_back(a.text + "@" + std::to_string(now));
+                break;
+            }
+            watching_ = true;
+            break;
         case ScriptAction::Kind::Key:
             at(0).push_back({W::KeyDown, {}, a.key});
             at(1).push_back({W::KeyUp, {}, a.key});
@@ -193,6 +207,16 @@ void InputPlayer::Feed(double now) {
     if (next_ == queue_.size() && next_ > 0) {
         queue_.clear();
         next_ = 0;
+    }
+    if (watching_ && steps_.empty()) {
+        // Watching: the ad runs its course; an interstitial is closed once it lets itself be.
+        if (!locate_(game::names::overlay::kAd)) {
+            watching_ = false;
+        } else if (const std::optional<eng::Vec2> done = locate_(game::names::overlay::kAdDone)) {
+            watching_ = false;
+            steps_.push_back({{Step::What::Down, *done}});
+            steps_.push_back({{Step::What::Up, *done}});
+        }
     }
     if (steps_.empty()) return;
     for (const Step& s : steps_.front()) {

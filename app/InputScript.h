@@ -10,6 +10,11 @@
 //                                    the screen: press, two moves over two frames, release
 //   <seconds> button <command>       a tap on the centre of the command button with that text
 //                                    ("start", "next", "replay", ...), where it is on screen then
+//   <seconds> ad close               a tap on the close button of the full-screen ad shown (a
+//                                    rewarded video closed early grants nothing)
+//   <seconds> ad watch               the full-screen ad shown runs its course: a rewarded video
+//                                    plays to its end (and grants its reward), an interstitial is
+//                                    closed as soon as its close button appears
 //   <seconds> key <name>             a key pressed and released one frame later (up, down, space,
 //                                    enter, escape, a..z, 0..9, minus)
 //   <seconds> type <text>            the keys of the text (letters, digits, '-'), one a frame: into
@@ -28,7 +33,7 @@
 namespace app {
 
 struct ScriptAction {
-    enum class Kind { Press, Drag, Release, Tap, Swipe, Button, Key, Type };
+    enum class Kind { Press, Drag, Release, Tap, Swipe, Button, Key, Type, WatchAd };
     double time = 0.0;
     Kind kind = Kind::Tap;
     eng::Vec2 position{0, 0};
@@ -65,7 +70,7 @@ public:
     // Call once per frame before eng::Input::BeginFrame(), with the game time of that frame.
     void Feed(double now);
 
-    bool idle() const { return queue_.empty() && steps_.empty(); }
+    bool idle() const { return queue_.empty() && steps_.empty() && !watching_; }
     // Button presses that found no button, as "<command>@<seconds>".
     const std::vector<std::string>& missedButtons() const { return missed_; }
 
@@ -83,6 +88,7 @@ private:
     std::vector<std::vector<Step>> steps_;  // steps_[0] is applied this frame, steps_[1] the next...
     eng::Vec2 pointer_{0, 0};
     bool down_ = false;
+    bool watching_ = false;  // an "ad watch" waits for the ad to end
     std::vector<std::string> missed_;
 };
 

@@ -10,7 +10,13 @@
 #include "engine/platform/Vibration.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/services/LeaderboardService.h"
+#include "engine/services/LocalAdService.h"
+#include "game/contract/SceneNames.h"
 #include "game/hand/Player.h"
+#include "game/services/AdOverlay.h"
+#include "game/services/LeaderboardScreen.h"
+#include "game/services/Monetization_System.h"
 #include "game/run/GameManager.h"
 #include "game/ui/UI_Controller.h"
 
@@ -23,7 +29,11 @@ void RunRecorder::Write(const std::string& event, const std::function<void(eng::
     log_->Write(rec);
 }
 
-void RunRecorder::WatchServices(eng::PreferenceStore& store, eng::AnalyticsService& analytics) {
+void RunRecorder::WatchServices(eng::PreferenceStore& store, eng::AnalyticsService& analytics,
+                                eng::LeaderboardService& leaderboard) {
+    leaderboard.OnScoreReported.Subscribe(*this, [this](const std::string& board, std::int64_t score) {
+        Write("score", [&](eng::JsonLine& r) { r.Add("board", board).Add("score", static_cast<long long>(score)); });
+    });
     store.OnWrite.Subscribe(*this, [this](const std::string& key, const eng::PreferenceValue& value, bool committed) {
         Write("save", [&](eng::JsonLine& r) {
             r.Add("key", key);
@@ -64,6 +74,11 @@ void RunRecorder::WatchScene() {
     gm->OnLifeUpdate.Subscribe(*this, [this](int life, int lifeMax) {
         Write("lifeLost", [&](eng::JsonLine& r) { r.Add("lives", life).Add("livesMax", lifeMax); });
     });
+    if (const game::Monetization_System* ms = game::Monetization_System::instance)
+        if (auto* ads = dynamic_cast<eng::LocalAdService*>(ms->ads))
+            ads->OnActivity.Subscribe(*this, [this](eng::AdUnitKind kind, const std::string&, const char* what) {
+                Write("ad", [&](eng::JsonLine& r) { r.Add("kind", eng::ToString(kind)).Add("what", what); });
+            });
     if (game::UI_Controller* ui = game::UI_Controller::instance)
         ui->OnScreenChange.Subscribe(*this, [this](const std::string& screen) {
             Write("screen", [&](eng::JsonLine& r) { r.Add("screen", screen); });
@@ -135,6 +150,14 @@ std::vector<std::string> RunRecorder::SummaryLines() const {
 }
 
 std::optional<eng::Vec2> RunRecorder::LocateCommandButton(const std::string& command) {
+    if (command.rfind(game::names::overlay::kAd, 0) == 0) {
+        const game::AdOverlay* overlay = game::AdOverlay::instance;
+        return overlay ? overlay->Locate(command) : std::nullopt;
+    }
+    if (command.rfind(game::names::overlay::kBoard, 0) == 0) {
+        const game::LeaderboardScreen* board = game::LeaderboardScreen::instance;
+        return board ? board->Locate(command) : std::nullopt;
+    }
     const game::UI_Controller* ui = game::UI_Controller::instance;
     if (!ui) return std::nullopt;
     return ui->CommandButtonScreenPosition(command);

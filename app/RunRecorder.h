@@ -9,6 +9,10 @@
 //   analytics {"status","name"}                every progression report
 //   save {"key","value","committed"}           every saved-state write (value as written), at its frame's commit
 //   shelf {"index"}                            the hand's shelf height index (0 low .. 2 high) changed
+//   ad {"kind","what"}                         the ad service: kind "banner", "interstitial" or
+//                                              "rewarded"; what "request", "load", "fail", "show",
+//                                              "reward" or "close"
+//   score {"board","score"}                    a score reported to the leaderboard
 //   screen {"screen"}                          the screen in front changed: "menu", "game",
 //                                              "finish", "fail", "secondChance", "questReward"
 //   sound {"clip","channel"}                   a sound began on an audio channel (muted or not)
@@ -29,6 +33,7 @@ class PreferenceStore;
 class AnalyticsService;
 class AudioDevice;
 class Vibration;
+class LeaderboardService;
 }  // namespace eng
 
 namespace app {
@@ -39,11 +44,13 @@ class RunRecorder : public eng::Tracked {
 public:
     explicit RunRecorder(EventLog* log) : log_(log) {}
 
-    // Before the scene exists: the saved state and analytics.
-    void WatchServices(eng::PreferenceStore& store, eng::AnalyticsService& analytics);
+    // Before the scene exists: the saved state, analytics and the leaderboard.
+    void WatchServices(eng::PreferenceStore& store, eng::AnalyticsService& analytics,
+                       eng::LeaderboardService& leaderboard);
     // Before the scene exists: what is heard and felt.
     void WatchDevices(eng::AudioDevice& audio, eng::Vibration& vibration);
-    // After the scene is built, before its first frame: the run controller and the screens.
+    // After the scene is built, before its first frame: the run controller, the screens and the
+    // ad service.
     void WatchScene();
     // After every frame: changes that raise no event of their own (the hand's shelf).
     void AfterFrame();
@@ -63,7 +70,9 @@ public:
     std::vector<std::string> SummaryLines() const;
 
     // Where the command button with this text is on screen now (centre, pixels, y upwards), or
-    // nothing when it is not visible and pressable: what scripts and the bot tap.
+    // nothing when it is not visible and pressable: what scripts and the bot tap. Besides the
+    // screens' commands: "ad", "adClose" and "adDone" (the house ads, see AdOverlay), "board" and
+    // "boardClose" (the board screen).
     static std::optional<eng::Vec2> LocateCommandButton(const std::string& command);
 
 private:

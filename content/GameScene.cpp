@@ -21,6 +21,11 @@
 #include "game/progression/SkinManager.h"
 #include "game/run/GameManager.h"
 #include "game/services/Analytics.h"
+#include "content/ServiceContent.h"
+#include "engine/services/LocalAdService.h"
+#include "engine/ui/UiDeviceDialogs.h"
+#include "game/services/AdOverlay.h"
+#include "game/services/LeaderboardScreen.h"
 #include "game/services/Monetization_System.h"
 #include "game/track/LevelManager.h"
 #include "game/ui/ArrowKeys.h"
@@ -75,6 +80,25 @@ std::shared_ptr<game::Skin> BasicSkin(eng::Scene& scene, bool hand) {
         skin->goPrefab = &scene.CreateTemplate("HandBasic");
     }
     return skin;
+}
+
+// The house ads: a card for every skin and every colour theme of the game.
+std::vector<game::AdOverlay::HouseAd> HouseAds(const ProgressionContent& p) {
+    std::vector<game::AdOverlay::HouseAd> ads;
+    auto upper = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return s;
+    };
+    for (const SkinDef& skin : p.skins)
+        ads.push_back({"NEW HAND: " + upper(skin.ID),
+                       skin.levelToUnlock <= 1 ? std::string("Yours from the start")
+                                               : "Reach level " + std::to_string(skin.levelToUnlock) + " to wear it",
+                       skin.sleeve, skin.tone});
+    for (const ThemeDef& theme : p.themes)
+        ads.push_back({upper(theme.name) + " SHOP", "A new colour theme after every won level", theme.wall.main,
+                       theme.desk.main});
+    return ads;
 }
 
 }  // namespace
@@ -173,8 +197,23 @@ std::unique_ptr<GameScene> BuildGameScene(eng::Scene& scene, const GameSceneOpti
             }
     }
     BindRunSounds();
-    c.ms = &MakeController<game::Monetization_System>(
-        scene, "Monetization_System", [&](game::Monetization_System& ms) { ms.linkOpener = options.services.links; });
+    eng::DeviceDialogs* dialogs = options.services.dialogs;
+    if (!dialogs) dialogs = &scene.CreateObject("DeviceDialogs").AddComponent<eng::UiDeviceDialogs>();
+    const game::ServiceSettings& serviceSettings = LoadedServiceSettings(dir);
+    eng::LocalAdSettings adSettings = serviceSettings.localAds;
+    if (!options.services.adsFill)
+        adSettings.banner.failureRate = adSettings.interstitial.failureRate = adSettings.rewardedVideo.failureRate = 1.0f;
+    c.ads = &scene.CreateObject("AdService").AddComponent<eng::LocalAdService>();
+    c.ads->Configure(adSettings, options.services.adSeed);
+    c.ads->SetDialogs(dialogs);
+    c.ads->SetStore(options.services.serviceStore);
+    c.ms = &MakeController<game::Monetization_System>(scene, "Monetization_System", [&](game::Monetization_System& ms) {
+        ms.ads = c.ads;
+        ms.leaderboard = options.services.leaderboard;
+        ms.dialogs = dialogs;
+        ms.links = options.services.links;
+        ms.settings = serviceSettings;
+    });
     c.analytics = &MakeController<game::Analytics>(
         scene, "Analytics", [&](game::Analytics& a) { a.service = options.services.analytics; });
     if (options.screenController) AddScreenController(scene, *game);
@@ -210,6 +249,13 @@ game::UI_Controller& AddScreenController(eng::Scene& scene, GameScene& game) {
     });
     scene.CreateObject("ArrowKeys").AddComponent<game::ArrowKeys>();
     BindScreenSounds(scene);
+    MakeController<game::AdOverlay>(scene, "AdOverlay", [&](game::AdOverlay& overlay) {
+        overlay.service = c.ads;
+        overlay.houseAds = HouseAds(game.progression);
+    });
+    MakeController<game::LeaderboardScreen>(scene, "LeaderboardScreen", [&](game::LeaderboardScreen& board) {
+        board.leaderboard = game.options.services.leaderboard;
+    });
     return *c.ui;
 }
 

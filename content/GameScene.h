@@ -8,13 +8,16 @@
 // the track container); then the level table (LevelManager), the run controller (GameManager),
 // QuestManager, SkinManager and Color_Controller are made asleep and authored, the test's `author`
 // runs, and they wake in that order; then the hand rig's copy (Player), EffectManager,
-// Audio_Manager, Vibro_Controller, Monetization_System and Analytics, each authored before it wakes,
-// and the run's sounds are bound; last UI_Controller with its screens, whose creation subscribes to
-// the run controller, the active quest and the ad service, and then every button's click. On the first frame GameManager subscribes to the hand, the skins and the ad
+// Audio_Manager, Vibro_Controller, the device dialogs and the local ad service (objects of their
+// own), Monetization_System and Analytics, each authored before it wakes, and the run's sounds are
+// bound; last UI_Controller with its screens, whose creation subscribes to the run controller, the
+// active quest and the ad service, and then every button's click; then the house-ad overlay and
+// the board screen. On the first frame GameManager subscribes to the hand, the skins and the ad
 // service (it was made before UI_Controller, so its Start runs first), then UI_Controller sets the
 // first level up under the menu.
 //
 // The services are the app's: they must outlive the scene.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,8 +32,13 @@ class AnalyticsService;
 class AudioDevice;
 class LinkOpener;
 class Vibration;
+class DeviceDialogs;
 class GameObject;
+class LeaderboardService;
+class LinkOpener;
+class LocalAdService;
 class Scene;
+class ServiceStore;
 }  // namespace eng
 
 namespace game {
@@ -52,10 +60,15 @@ namespace content {
 
 struct GameServices {
     eng::AnalyticsService* analytics = nullptr;  // none: progression reports are only kept in memory
-    eng::LinkOpener* links = nullptr;            // none: the social and privacy links are only logged
+    eng::LinkOpener* links = nullptr;            // none: links show their address on screen
     std::string contentDir = DefaultContentDir();  // the folder of the authored tables
     eng::AudioDevice* audio = nullptr;  // the sound output the scene advances; none: no channels
     eng::Vibration* vibration = nullptr;  // none: vibration requests do nothing
+    eng::LeaderboardService* leaderboard = nullptr;  // none: the leaderboard does nothing
+    eng::DeviceDialogs* dialogs = nullptr;           // none: the scene draws its own (UiDeviceDialogs)
+    eng::ServiceStore* serviceStore = nullptr;       // none: nowhere to keep the consent, not asked
+    bool adsFill = false;        // false: the ad units never load (scene tests); the game sets it
+    std::uint64_t adSeed = 0;    // the local ad service's own random source
 };
 
 // The controllers of a built scene, as made (each is also its class's `instance`). For the app's
@@ -70,6 +83,7 @@ struct GameControllers {
     game::EffectManager* fx = nullptr;
     game::Audio_Manager* audio = nullptr;
     game::Vibro_Controller* vibro = nullptr;
+    eng::LocalAdService* ads = nullptr;  // the ad service Monetization_System is given
     game::Monetization_System* ms = nullptr;
     game::Analytics* analytics = nullptr;
     game::UI_Controller* ui = nullptr;  // none until the screen controller is added

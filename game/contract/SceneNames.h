@@ -106,4 +106,13 @@ inline constexpr const char* kSecondChance = "secondChance";
 inline constexpr const char* kSkip = "skip";
 }  // namespace command
 
+// What scripts and the bot find on the services' own panels (AdOverlay, LeaderboardScreen).
+namespace overlay {
+inline constexpr const char* kAd = "ad";                  // a full-screen ad is shown
+inline constexpr const char* kAdClose = "adClose";        // its close button
+inline constexpr const char* kAdDone = "adDone";          // its close button, once the ad ran its course
+inline constexpr const char* kBoard = "board";            // the menu's trophy
+inline constexpr const char* kBoardClose = "boardClose";  // the board screen's close button
+}  // namespace overlay
+
 }  // namespace game::names

@@ -149,11 +149,16 @@ void GameManager::FailGame() {
 }
 
 void GameManager::FinishGame() {
+    // A level is won once: the hand's camera can meet the finish again while the finish plays
+    // (after a continue, the fail's camera turn resumes with it).
+    if (!ready) return;
     ready = false;
     LevelUp(true);
     Player::instance->Finish();
     LevelManager::instance->SimplifyReset();
     Analytics::instance->LevelComplete(level);
+    // The leaderboard keeps the levels won: the number of the level just finished.
+    Monetization_System::instance->Report_Score(level - 1);
     UI_Controller::instance->FillProgress();
     Color_Controller::instance->Set_NextData();
     ShowResultLater(&UI_Controller::GameToFinish);

@@ -30,6 +30,7 @@
 #include "game/services/Analytics.h"
 #include "game/services/Monetization_System.h"
 #include "game/track/LevelManager.h"
+#include "tests/support/TestAds.h"
 #include "game/ui/UI_Controller.h"
 
 namespace testsupport {
@@ -45,6 +46,9 @@ public:
     eng::NullVibration vibration;
     std::unique_ptr<eng::Scene> scene;
     std::unique_ptr<content::GameScene> game;
+    // The scene's ad service (GameControllers::ads) with a log of its activity; it never fills unless
+    // a test says otherwise.
+    TestAds ads;
     // An empty scene (a test may give its render system a backend before Build).
     explicit TestGame(std::uint64_t seed) {
         game::SavedState::Bind(&store);
@@ -96,7 +100,10 @@ public:
     }
 
 private:
-    void Take(const content::GameControllers& c) { static_cast<content::GameControllers&>(*this) = c; }
+    void Take(const content::GameControllers& c) {
+        static_cast<content::GameControllers&>(*this) = c;
+        if (c.ads && !ads.service) ads.Watch(*c.ads);
+    }
 };
 
 }  // namespace testsupport

@@ -15,21 +15,33 @@ TEST_F(RunControlTest, FirstLaunchSetsLevelOneUpUnderTheMenu) {
     EXPECT_EQ(gm->lifeMax, 3);
     EXPECT_FALSE(gm->IsReady());
     EXPECT_EQ(events, (std::vector<std::string>{"progress 0.000000", "money 0", "level 1"}));
-    EXPECT_EQ(ms->bannerRequests, 0) << "no banner on level 1";
+    EXPECT_TRUE(ads.service->banners().empty()) << "no banner on level 1";
     EXPECT_EQ(ui->txtLevel->text(), "LEVEL 1");
     EXPECT_EQ(sm->Get_currentSkin()->ID, "SkinBasic");
     ASSERT_TRUE(player->trSkin) << "the stored skin reached the hand through the skin event";
     EXPECT_EQ(player->trSkin->gameObject().name(), "HandBasic(Clone)");
 }
 
-TEST_F(RunControlTest, BannerFromLevelTwoUntilOneHasLoaded) {
+TEST_F(RunControlTest, BannerFromLevelTwoAtEverySetUpUntilOneHasLoaded) {
     store.SetInt("gameplay.level", 2);
     scene->Frame();
-    EXPECT_EQ(ms->bannerRequests, 1);
-    ms->OnAdLoadedEvent();
+    EXPECT_EQ(ads.Count("banner request"), 1);
+    for (int i = 0; i < 60; ++i) scene->Frame();
+    EXPECT_EQ(ads.Count("banner fail"), 1);
     gm->CleanUP();
     gm->InitGame();
-    EXPECT_EQ(ms->bannerRequests, 1);
+    EXPECT_EQ(ads.Count("banner request"), 2) << "none loaded yet: created again";
+    for (int i = 0; i < 60; ++i) scene->Frame();
+    ads.Use(testsupport::AdsThatFill());
+    gm->CleanUP();
+    gm->InitGame();
+    for (int i = 0; i < 60; ++i) scene->Frame();
+    EXPECT_TRUE(ms->IsBannerLoaded());
+    ASSERT_EQ(ads.service->banners().size(), 1u);
+    EXPECT_TRUE(ads.service->banners()[0].loaded);
+    gm->CleanUP();
+    gm->InitGame();
+    EXPECT_EQ(ads.Count("banner request"), 3) << "loaded once: never created again";
 }
 
 TEST_F(RunControlTest, GeneratedLevelDrawsItsBudgetAndSpeedsAndContinuesWithTheDefaultSpeeds) {
@@ -144,11 +156,20 @@ TEST_F(RunControlTest, ContinueResumesWithOneLifeAndKeepsTheMoney) {
     EXPECT_FALSE(gm->continueUsed) << "one second chance per set-up";
 }
 
+TEST_F(RunControlTest, ALevelIsWonOnceWhateverMeetsTheFinishAgain) {
+    scene->Frame();
+    gm->StartGame();
+    gm->FinishGame();
+    gm->FinishGame();  // the camera met the finish again while the finish played
+    EXPECT_EQ(gm->level, 2);
+    EXPECT_EQ(store.GetInt("gameplay.level"), 2);
+}
+
 TEST_F(RunControlTest, RewardEventContinuesTheRun) {
     scene->Frame();
     gm->StartGame();
     gm->FailGame();
-    ms->OnRewardedVideoReceivedReward();
+    ms->OnRewardedVideoReceivedReward(ms->RewardedAdUnit, "continue", 1.0f);
     EXPECT_TRUE(gm->IsReady());
     EXPECT_EQ(gm->life, 1);
 }

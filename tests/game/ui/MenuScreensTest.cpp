@@ -189,7 +189,7 @@ TEST_F(MenuScreensTest, DrawersOpenAtOnceCloseAFifthOfASecondLaterAndReopenWhenP
 
 TEST_F(MenuScreensTest, DrawerButtonsSwitchVibrationAndOpenTheLinks) {
     eng::RecordingLinkOpener links;
-    ms->linkOpener = &links;
+    ms->links = &links;
     EXPECT_EQ(ui->imgVibro->sprite(), ui->spVibroEnabled) << "the icon follows the stored setting from the start";
     ui->BtnClick("settings");
     Run(0.3f);
@@ -207,7 +207,10 @@ TEST_F(MenuScreensTest, DrawerButtonsSwitchVibrationAndOpenTheLinks) {
     ui->BtnClick("socials");
     Run(0.3f);
     for (const char* b : {"facebook", "twitter", "instagram"}) ASSERT_TRUE(Press(b)) << b;
-    EXPECT_EQ(links.links(), (std::vector<std::string>{ms->linkPrivacy, ms->linkFacebook, ms->linkTwitter, ms->linkInstagram}));
+    EXPECT_EQ(links.links(), (std::vector<std::string>{ms->settings.privacyPolicy,
+                                                       "https://www.facebook.com/" + ms->settings.facebookPageId,
+                                                       "https://twitter.com/intent/user?user_id=" + ms->settings.twitterUserId,
+                                                       "https://www.instagram.com/" + ms->settings.instagramAccount + "/"}));
 
     // Muted before a launch: the icon starts struck through.
     ui->BtnClick("vibro");

@@ -87,7 +87,7 @@ TEST_F(ScreenFlowTest, BtnClickRunsOnlyItsExactCommands) {
     ui->BtnClick("closeReward");
     EXPECT_EQ(rewardDone, 1);
     ui->BtnClick("secondChance");
-    EXPECT_EQ(ms->rewardVideoRequests, 1);
+    EXPECT_EQ(ads.service->shownAd(), nullptr) << "no video is ready: nothing shows";
     EXPECT_EQ(ui->screen, Screen::Menu);
 
     ui->BtnClick("start");
@@ -183,7 +183,7 @@ TEST_F(ScreenFlowTest, FinishThenNextGoesStraightIntoTheNextLevel) {
     EXPECT_EQ(gm->GetSessionCount(), sessions + 1);
     EXPECT_EQ(gm->Get_MoneySpent(), 0);
     EXPECT_EQ(ui->txtMoneyCurrent->text(), "0");
-    EXPECT_EQ(ms->interChecks, 1);
+    EXPECT_EQ(ads.service->shownAd(), nullptr) << "the pacing check found no interstitial";
     EXPECT_TRUE(ui->imgFadeScreen->enabled()) << "the flash covers the change";
     Run(0.5f);
     EXPECT_FALSE(MainShown());
@@ -247,7 +247,7 @@ TEST_F(ScreenFlowTest, SecondChanceFromHalfWayOncePerSetUp) {
         if (c.continued) {
             FailAfterSpending(spent);
             ASSERT_EQ(ui->screen, Screen::SecondChance);
-            ms->OnRewardedVideoReceivedReward();  // the video granted its reward
+            ms->OnRewardedVideoReceivedReward(ms->RewardedAdUnit, "continue", 1.0f);  // the video granted its reward
             EXPECT_EQ(ui->screen, Screen::Game);
             EXPECT_TRUE(gm->IsReady());
             EXPECT_FALSE(ui->cgSecondChance->gameObject().activeSelf());
@@ -271,7 +271,7 @@ TEST_F(ScreenFlowTest, SecondChanceTimerRunsOutIntoTheFailScreen) {
     EXPECT_FLOAT_EQ(ui->cgSecondChance->alpha(), 1.0f);
     EXPECT_TRUE(Reachable("skip"));
     ASSERT_TRUE(Press("secondChance"));  // no video is ready: nothing happens, the timer runs on
-    EXPECT_EQ(ms->rewardVideoRequests, 1);
+    EXPECT_EQ(ads.service->shownAd(), nullptr);
     EXPECT_EQ(ui->screen, Screen::SecondChance);
     Run(1.8f - 2.0f / 60.0f);  // 2 s after the offer showed
     EXPECT_NEAR(ui->imgTimer->fillAmount(), 0.5f, 0.01f);
@@ -291,7 +291,7 @@ TEST_F(ScreenFlowTest, SkipShowsTheFailScreenOnceAndAClosedVideoShowsTheOfferAga
     FailAfterSpending(gm->moneyMax * 3 / 4);
     Run(1.0f);
     // Closed without the reward: the offer again, its timer from the start.
-    ms->OnRewardedVideoClosedWithoutReward();
+    ms->OnRewardedVideoClosedEvent(ms->RewardedAdUnit);
     EXPECT_EQ(ui->screen, Screen::SecondChance);
     EXPECT_EQ(Count("secondChance"), 2);
     EXPECT_FLOAT_EQ(ui->imgTimer->fillAmount(), 0.0f);
