@@ -91,7 +91,7 @@ std::vector<game::AdOverlay::HouseAd> HouseAds(const ProgressionContent& p) {
         return s;
     };
     for (const SkinDef& skin : p.skins)
-        ads.push_back({"NEW HAND: " + upper(skin.ID),
+        ads.push_back({"NEW HAND: " + upper(skin.ID.rfind("Skin", 0) == 0 && skin.ID.size() > 4 ? skin.ID.substr(4) : skin.ID),
                        skin.levelToUnlock <= 1 ? std::string("Yours from the start")
                                                : "Reach level " + std::to_string(skin.levelToUnlock) + " to wear it",
                        skin.sleeve, skin.tone});

@@ -75,7 +75,7 @@ void AdOverlay::Build() {
     group.SetBlocksInput(true);
     eng::GameObject& card = Box(full, "card", kCentre, {0.0f, 40.0f}, {860.0f, 1240.0f});
     cardImage_ = &Rounded(card, Fallback().colour, 56.0f);
-    tag_ = &Label(card, "tag", {0.0f, 1.0f}, {120.0f, -60.0f}, {200.0f, 50.0f}, "AD", 34.0f, Rgba{1.0f, 1.0f, 1.0f, 0.85f});
+    tag_ = &Label(card, "tag", {0.0f, 1.0f}, {190.0f, -60.0f}, {320.0f, 50.0f}, "AD", 34.0f, Rgba{1.0f, 1.0f, 1.0f, 0.85f});
     eng::GameObject& swatch = Box(card, "swatch", kCentre, {0.0f, 180.0f}, {420.0f, 420.0f});
     swatchImage_ = &Rounded(swatch, Fallback().accent, 90.0f);
     title_ = &Label(card, "title", kCentre, {0.0f, -170.0f}, {780.0f, 150.0f}, "", 68.0f, Rgba::White());
