@@ -60,7 +60,7 @@ void LeaderboardScreen::Build() {
     canvas.SetSortOrder(kSortOrder);
 
     // The menu's trophy, top left.
-    eng::GameObject& trophy = Box(gameObject(), names::overlay::kBoard, {0.0f, 1.0f}, {110.0f, -300.0f}, {140.0f, 140.0f});
+    eng::GameObject& trophy = Box(gameObject(), names::overlay::kBoard, {0.0f, 1.0f}, {110.0f, -480.0f}, {140.0f, 140.0f});
     Rounded(trophy, Rgba::Hex(0xffd23f), 70.0f);
     Label(trophy, "cup", {0.5f, 0.5f}, {0.0f, 4.0f}, {140.0f, 140.0f}, "#1", 54.0f, kInk);
     open_ = &trophy.AddComponent<eng::Button>();
