@@ -248,7 +248,6 @@ game::UI_Controller& AddScreenController(eng::Scene& scene, GameScene& game) {
         BuildGameUi(scene, ui, ui_options);
     });
     scene.CreateObject("ArrowKeys").AddComponent<game::ArrowKeys>();
-    BindScreenSounds(scene);
     MakeController<game::AdOverlay>(scene, "AdOverlay", [&](game::AdOverlay& overlay) {
         overlay.service = c.ads;
         overlay.houseAds = HouseAds(game.progression);
@@ -256,6 +255,7 @@ game::UI_Controller& AddScreenController(eng::Scene& scene, GameScene& game) {
     MakeController<game::LeaderboardScreen>(scene, "LeaderboardScreen", [&](game::LeaderboardScreen& board) {
         board.leaderboard = game.options.services.leaderboard;
     });
+    BindScreenSounds(scene);
     return *c.ui;
 }
 
