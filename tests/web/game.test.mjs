@@ -87,6 +87,19 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
     await until("the level's set-up", () => sawEvent("setup"), 30);
     await page.waitForTimeout(1500);  // the menu's entrance
     assert.ok(log.lines.some((l) => l.includes("OpenGL ES 3.0 (WebGL 2.0")), log.lines.join("\n"));
+    // A phone's browser holds a page's sound back until the first touch; headless Chromium does not,
+    // so the sound output is held back here by hand, as a phone would: the first touch must start it.
+    await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
+    assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), "suspended");
+    // A first launch asks for ad consent over the menu: a player agrees with the blue button, which
+    // is then the page's first touch.
+    const asked = await page.screenshot();
+    await writeFile(join(shots, "consent.png"), asked);
+    const agree = await readScreenshot(page, asked, [50, 115, 225]);
+    if (agree.found > 2000) {
+      await page.touchscreen.tap(agree.x, agree.y);
+      await page.waitForTimeout(1000);
+    }
     const png = await page.screenshot();
     await writeFile(join(shots, "menu.png"), png);
     const menu = await readScreenshot(page, png, [255, 140, 0]);
@@ -96,10 +109,7 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
   });
 
   await t.test("a tap on start starts the level and the sound, and a swipe moves the hand", async () => {
-    // A phone's browser holds a page's sound back until the first touch; headless Chromium does not,
-    // so the sound output is held back here by hand, as a phone would: the first touch must start it.
-    await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
-    assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), "suspended");
+    // The sound was held back until the first touch (the consent's answer, or this tap): it runs now.
     const { x, y } = page.startButton;
     await page.touchscreen.tap(x, y);
     await page.waitForFunction(() => window.Module.SDL2.audioContext.state === "running", null, { timeout: 10000 });
