@@ -1,7 +1,6 @@
 #!/usr/bin/python3
 """The balance report reads its figures from event logs: a fixture of logs with known outcomes gives
 known figures, and the page with its plots is written."""
-import importlib.util
 import json
 import sys
 import tempfile
@@ -11,9 +10,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 FIXTURES = Path(__file__).resolve().parent / "balance"
-spec = importlib.util.spec_from_file_location("balance", ROOT / "scripts/balance.py")
-balance = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(balance)
+sys.path.insert(0, str(ROOT / "scripts"))
+import balance  # noqa: E402  (scripts/balance.py)
 
 BANDS = [("cheap", 0, 25), ("low", 25, 100), ("mid", 100, 300), ("high", 300, 800)]
 
