@@ -908,26 +908,34 @@ void UI_Controller::ShowZoneClose(bool shown) {
     }
 }
 
+void UI_Controller::OpenPopUp(const eng::Handle<eng::PanelGroup>& group, Screen screen) {
+    ShowCanvas(canvasPopUps, true);
+    group->SetBlocksInput(true);
+    SlidePopUp(group, true);
+    ShowZoneClose(true);
+    SetScreen(screen);
+}
+
+void UI_Controller::ClosePopUp(const eng::Handle<eng::PanelGroup>& group) {
+    const eng::Handle<UI_Controller> self = this;
+    group->SetBlocksInput(false);
+    SlidePopUp(group, false, [self] {
+        if (self) ShowCanvas(self->canvasPopUps, false);
+    });
+    ShowZoneClose(false);
+}
+
 void UI_Controller::ShowSkins() {
     if (!cgSkins || cgSkins->alpha() == 1.0f) return;
     DeselectSkinsAll();
     UpdateSkins();
     SetNotifySkins(false);
-    ShowCanvas(canvasPopUps, true);
-    cgSkins->SetBlocksInput(true);
-    SlidePopUp(cgSkins, true);
-    ShowZoneClose(true);
-    SetScreen(Screen::Skins);
+    OpenPopUp(cgSkins, Screen::Skins);
 }
 
 void UI_Controller::HideSkins() {
     if (!cgSkins || cgSkins->alpha() == 0.0f) return;
-    const eng::Handle<UI_Controller> self = this;
-    cgSkins->SetBlocksInput(false);
-    SlidePopUp(cgSkins, false, [self] {
-        if (self) ShowCanvas(self->canvasPopUps, false);
-    });
-    ShowZoneClose(false);
+    ClosePopUp(cgSkins);
 }
 
 void UI_Controller::UpdateSkins() {
@@ -972,21 +980,12 @@ void UI_Controller::ShowCollections() {
             }
         }
     SetNotifyCollect(false);
-    ShowCanvas(canvasPopUps, true);
-    cgCollections->SetBlocksInput(true);
-    SlidePopUp(cgCollections, true);
-    ShowZoneClose(true);
-    SetScreen(Screen::Collections);
+    OpenPopUp(cgCollections, Screen::Collections);
 }
 
 void UI_Controller::HideCollections() {
     if (!cgCollections || cgCollections->alpha() == 0.0f) return;
-    const eng::Handle<UI_Controller> self = this;
-    cgCollections->SetBlocksInput(false);
-    SlidePopUp(cgCollections, false, [self] {
-        if (self) ShowCanvas(self->canvasPopUps, false);
-    });
-    ShowZoneClose(false);
+    ClosePopUp(cgCollections);
 }
 
 UISkin* UI_Controller::GetUISkin(const std::string& _ID) const {

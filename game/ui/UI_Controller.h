@@ -274,6 +274,9 @@ private:
     void TutorStroke(float y);
     // The shared close button of the skins and collections pop-ups shows while either is open.
     void ShowZoneClose(bool shown);
+    // The skins and collections pop-ups open and close alike: the pop-up canvas, input, slide, close zone.
+    void OpenPopUp(const eng::Handle<eng::PanelGroup>& group, Screen screen);
+    void ClosePopUp(const eng::Handle<eng::PanelGroup>& group);
     void BuildCells();
     void BuildQuestSlots();
     const eng::Selectable* FindPressable(const std::string& name) const;
