@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.SetInt("gameplay.session", 2147483647);
                },
                2, game::SavedState::kMaxLevelSimplify, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace gametest
