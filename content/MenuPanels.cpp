@@ -72,7 +72,7 @@ void BindLink(eng::Button& b) {
 }  // namespace
 
 void BuildSideButtons(GameObject& buttons, game::UI_Controller& ui) {
-    // Settings: vibration, a free place beside it for the sound switch, the privacy policy.
+    // Settings: vibration, sound, the privacy policy.
     constexpr Vec2 settingsAt{kSideX, kUpperY};
     const Drawer settings = MakeDrawer(buttons, "settingsBack", settingsAt, 435.0f, ui.cgSettings);
     ui.rectSettingsBack = settings.back;
@@ -84,7 +84,12 @@ void BuildSideButtons(GameObject& buttons, game::UI_Controller& ui) {
     ui.imgVibro = vibroIcon;
     ui.spVibroEnabled = icons::VibroOn();
     ui.spVibroDisabled = icons::VibroOff();
-    // Slot 1 is kept for the sound switch.
+    eng::Image* audioIcon = nullptr;
+    ui.btnAudio = &DrawerButton(*settings.contents, "btnAudio", 1, kSettingsSlot, kSettingsGap, kBlue, icons::SoundOn(),
+                                &audioIcon);
+    ui.imgAudio = audioIcon;
+    ui.spAudioEnabled = icons::SoundOn();
+    ui.spAudioDisabled = icons::SoundOff();
     ui.btnPrivacy = &DrawerButton(*settings.contents, "btnPrivacy", 2, kSettingsSlot, kSettingsGap, kGreen, icons::Shield());
     BindLink<&game::Monetization_System::Privacy>(*ui.btnPrivacy);
 

@@ -42,6 +42,14 @@ float Phone(Vec2 p) {
     return Union(Cut(body, screen), sdf::Circle(p, {0.0f, -0.52f}, 0.05f));
 }
 
+// A loudspeaker facing right, its cone's mouth at x 0.05 (the sound icons' body).
+float Speaker(Vec2 p) {
+    const float box = sdf::Box(p, {-0.52f, 0.0f}, {0.18f, 0.21f}, 0.04f);
+    // A wedge from a point behind the box, cut off where the box begins.
+    const float cone = sdf::Intersect(sdf::Triangle(p, {-0.7f, 0.0f}, {0.05f, -0.58f}, {0.05f, 0.58f}), -0.42f - p.x);
+    return Union(box, cone - 0.03f);
+}
+
 }  // namespace
 
 ICON(Gear, {
@@ -99,6 +107,21 @@ ICON(VibroOff, {
     const float slash = sdf::Segment(p, {-0.7f, 0.7f}, {0.7f, -0.7f}, 0.07f);
     const float gap = sdf::Segment(p, {-0.7f, 0.7f}, {0.7f, -0.7f}, 0.16f);
     return Union(Cut(Phone(p), gap), slash);
+})
+
+ICON(SoundOn, {
+    // Two sound waves: arcs of rings within 50 degrees of the speaker's axis.
+    const float a = Angle(p);
+    const bool ahead = a < 50.0f || a > 310.0f;
+    const float waves = ahead ? Union(sdf::Ring(p, {0.0f, 0.0f}, 0.36f, 0.075f), sdf::Ring(p, {0.0f, 0.0f}, 0.66f, 0.075f)) : 1e9f;
+    return Union(Speaker(p - Vec2(-0.12f, 0.0f)), waves);
+})
+
+ICON(SoundOff, {
+    const Vec2 x{0.5f, 0.0f};
+    const float cross = Union(sdf::Segment(p, x + Vec2(-0.22f, -0.22f), x + Vec2(0.22f, 0.22f), 0.08f),
+                              sdf::Segment(p, x + Vec2(-0.22f, 0.22f), x + Vec2(0.22f, -0.22f), 0.08f));
+    return Union(Speaker(p - Vec2(-0.12f, 0.0f)), cross);
 })
 
 ICON(Shield, {

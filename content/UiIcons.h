@@ -11,6 +11,8 @@ const eng::SpritePtr& Glove();       // skins: an open hand
 const eng::SpritePtr& Star();        // collections
 const eng::SpritePtr& VibroOn();     // a phone between two shakes
 const eng::SpritePtr& VibroOff();    // the phone struck through
+const eng::SpritePtr& SoundOn();     // a loudspeaker with two waves
+const eng::SpritePtr& SoundOff();    // the loudspeaker with a cross beside it
 const eng::SpritePtr& Shield();      // privacy policy
 const eng::SpritePtr& Camera();      // the photo network
 const eng::SpritePtr& Bird();        // the short-message network

@@ -98,6 +98,7 @@ inline constexpr const char* kNext = "next";
 inline constexpr const char* kSkins = "skins";
 inline constexpr const char* kCollect = "collect";
 inline constexpr const char* kVibro = "vibro";
+inline constexpr const char* kAudio = "audio";
 inline constexpr const char* kSettings = "settings";
 inline constexpr const char* kSocials = "socials";
 inline constexpr const char* kCloseZonePopUp = "closeZonePP";

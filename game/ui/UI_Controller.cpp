@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "game/contract/SceneNames.h"
+#include "game/feedback/Audio_Manager.h"
 #include "game/feedback/Vibro_Controller.h"
 #include "game/progression/QuestManager.h"
 #include "game/progression/SkinManager.h"
@@ -28,7 +29,7 @@ namespace {
 
 using eng::Ease;
 
-// The twelve command buttons and their fixed commands: bound at creation, found by the lookup.
+// The thirteen command buttons and their fixed commands: bound at creation, found by the lookup.
 struct CommandButton {
     const char* command;
     eng::Handle<eng::Button> UI_Controller::*button;
@@ -40,6 +41,7 @@ constexpr CommandButton kCommandButtons[] = {
     {names::command::kSkins, &UI_Controller::btnSkins},
     {names::command::kCollect, &UI_Controller::btnCollections},
     {names::command::kVibro, &UI_Controller::btnVibro},
+    {names::command::kAudio, &UI_Controller::btnAudio},
     {names::command::kSettings, &UI_Controller::btnSettings},
     {names::command::kSocials, &UI_Controller::btnSocials},
     {names::command::kCloseZonePopUp, &UI_Controller::btnCloseZonePopUp},
@@ -244,6 +246,8 @@ void UI_Controller::BtnClick(const std::string& str) {
         ShowCollections();
     } else if (str == names::command::kVibro) {
         SwitchVibro();
+    } else if (str == names::command::kAudio) {
+        SwitchAudio();
     } else if (str == names::command::kSettings) {
         SwitchSettings();
     } else if (str == names::command::kSocials) {
@@ -769,6 +773,14 @@ void UI_Controller::SwitchVibro() {
     }
 }
 
+void UI_Controller::SwitchAudio() {
+    Audio_Manager* audio = Audio_Manager::instance;
+    if (!audio) return;
+    const bool mute = !audio->Is_Muted();
+    audio->Mute(mute);
+    if (eng::Image* icon = imgAudio.get()) icon->SetSprite(mute ? spAudioDisabled : spAudioEnabled);
+}
+
 namespace {
 void ActivateAll(std::initializer_list<const eng::Handle<eng::Button>*> buttons, bool active) {
     for (const auto* b : buttons) Activate(*b, active);
@@ -785,7 +797,7 @@ void UI_Controller::SwitchSettings() {
             if (eng::RectTransform* back = self->rectSettingsBack.get())
                 eng::tween::SizeDelta(*back, {0.0f, kDrawerHeight}, 0.2f).SetEase(Ease::OutCubic);
             Fade(self->cgSettings, 0.0f, kPanelFade, [self] {
-                if (self) ActivateAll({&self->btnVibro, &self->btnPrivacy}, false);
+                if (self) ActivateAll({&self->btnVibro, &self->btnAudio, &self->btnPrivacy}, false);
             });
         });
         return;
@@ -793,7 +805,7 @@ void UI_Controller::SwitchSettings() {
     // Closed, or less than half faded in: it opens (again) at once.
     if (eng::RectTransform* back = rectSettingsBack.get())
         eng::tween::SizeDelta(*back, {kSettingsWidth, kDrawerHeight}, 0.2f).SetEase(Ease::OutCubic);
-    ActivateAll({&btnVibro, &btnPrivacy}, true);
+    ActivateAll({&btnVibro, &btnAudio, &btnPrivacy}, true);
     Fade(cgSettings, 1.0f, kPanelFade);
     OnScreenChange.Raise("settings");
 }
@@ -822,6 +834,8 @@ void UI_Controller::SwitchSocials() {
 }
 
 void UI_Controller::Load_AudioVibro() {
+    if (const Audio_Manager* audio = Audio_Manager::instance)
+        if (eng::Image* icon = imgAudio.get()) icon->SetSprite(audio->Is_Muted() ? spAudioDisabled : spAudioEnabled);
     Vibro_Controller* vibro = Vibro_Controller::instance;
     if (!vibro) return;
     eng::Image* icon = imgVibro.get();

@@ -4,7 +4,7 @@
 // need (the screen in front is what the panels show; `screen` mirrors it for readers); the in-run
 // display follows the run controller's events.
 //
-// Start-up: creation (Awake) binds the twelve command buttons and subscribes to the run
+// Start-up: creation (Awake) binds the thirteen command buttons and subscribes to the run
 // controller, the active quest and the ad service, so GameManager, QuestManager (with its active
 // quest) and Monetization_System must be created before it, and every authored field below must be
 // set before it wakes (add it to an inactive object, author, activate). The first frame (Start)
@@ -69,6 +69,7 @@ public:
     eng::Handle<eng::Button> btnReplay;         // "replay"; its first child pulses on the fail screen
     eng::Handle<eng::Button> btnNext;           // "next"; its first child pulses on the finish screen
     eng::Handle<eng::Button> btnVibro;          // "vibro", in the settings drawer
+    eng::Handle<eng::Button> btnAudio;          // "audio", the sound switch beside it
     eng::Handle<eng::Button> btnPrivacy;        // the privacy policy, in the settings drawer (bound by the scene)
     eng::Handle<eng::Button> btnSettings;       // "settings" (side button)
     eng::Handle<eng::Button> btnSocials;        // "socials" (side button)
@@ -89,6 +90,9 @@ public:
     eng::Handle<eng::Image> imgSocial;  // the socials button's icon, hidden while its drawer is open
     eng::SpritePtr spVibroEnabled;
     eng::SpritePtr spVibroDisabled;
+    eng::Handle<eng::Image> imgAudio;
+    eng::SpritePtr spAudioEnabled;
+    eng::SpritePtr spAudioDisabled;
 
     // ---- authored: the in-run canvas ----
     eng::Handle<eng::Canvas> canvasInGame;  // held for the scene
@@ -171,7 +175,7 @@ public:
     // rectangle in screen pixels (y upwards), when it is shown, can be seen (the panel groups above
     // it are not faded out entirely), is pressable now and is not covered by another touch target
     // at that point. Nothing otherwise, and for a command no button has.
-    // Besides the twelve commands, the buttons the scene binds are found by these names: "up" and
+    // Besides the thirteen commands, the buttons the scene binds are found by these names: "up" and
     // "down" (the touch arrows), "privacy", "facebook", "twitter", "instagram", "level" (the debug
     // level field) and "skin:" followed by a skin cell's ID.
     std::optional<eng::Vec2> CommandButtonScreenPosition(const std::string& command) const;
@@ -241,7 +245,11 @@ public:
     void SwitchSettings();
     void SwitchSocials();
     void SwitchVibro();
-    // The vibration setting and its icon from the stored setting (once at start; no vibration).
+    // Sound on or off (Audio_Manager::Mute, which stores "Settings.audio") and its icon. Switched
+    // on, the button's own click is heard: the click plays after the switch.
+    void SwitchAudio();
+    // The vibration setting and both icons from the stored settings (once at start; no vibration,
+    // nothing stored).
     void Load_AudioVibro();
     // The swipe tutorial over the first runs of level 1 (cgTutor and its "hand"), 5.5 s long.
     void ShowTutor();

@@ -51,6 +51,11 @@ TEST_F(SoundSetTest, EveryButtonClicksAndTheStoredSettingSilencesAll) {
         for (eng::Button* b : scene->root(i).GetComponentsInChildren<eng::Button>(true)) {
             heard.clear();
             b->OnPress.Raise();
+            if (audio->Is_Muted()) {
+                // The sound switch: silent as it goes off, heard as it comes back on.
+                EXPECT_TRUE(heard.empty()) << b->gameObject().name();
+                b->OnPress.Raise();
+            }
             EXPECT_NE(std::find(heard.begin(), heard.end(), "click"), heard.end()) << b->gameObject().name();
             audio->Stop_All();
         }

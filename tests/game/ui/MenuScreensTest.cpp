@@ -219,6 +219,45 @@ TEST_F(MenuScreensTest, DrawerButtonsSwitchVibrationAndOpenTheLinks) {
     EXPECT_EQ(ui->imgVibro->sprite(), ui->spVibroDisabled);
 }
 
+TEST_F(MenuScreensTest, SoundSwitchSilencesEverySoundAndSurvivesARestart) {
+    std::vector<std::string> heard;
+    struct : eng::Tracked {} listener;
+    audioDevice->OnSoundStart.Subscribe(listener, [&heard](const eng::AudioChannel& c) { heard.push_back(c.clip()->name()); });
+    EXPECT_FALSE(audio->Is_Muted());
+    EXPECT_EQ(ui->imgAudio->sprite(), ui->spAudioEnabled);
+    EXPECT_FALSE(ui->btnAudio->gameObject().activeSelf()) << "only while the drawer is open";
+    ui->BtnClick("settings");
+    Run(0.3f);
+
+    // Off: stored, the icon struck, and not even its own click is heard.
+    heard.clear();
+    ASSERT_TRUE(Press("audio"));
+    EXPECT_TRUE(audio->Is_Muted());
+    EXPECT_EQ(store.GetInt(SavedState::kSettingsAudio), 0);
+    EXPECT_EQ(ui->imgAudio->sprite(), ui->spAudioDisabled);
+    ASSERT_TRUE(Press("vibro"));
+    ASSERT_TRUE(Press("start"));
+    gm->SpentMoney(10);
+    gm->FailGame();
+    Run(4.0f);
+    EXPECT_TRUE(heard.empty()) << heard.size() << " sounds while off, first " << heard.front();
+
+    // A restart keeps it off; switched on again, the switch's click is the first sound.
+    Restart();
+    EXPECT_TRUE(audio->Is_Muted());
+    EXPECT_EQ(ui->imgAudio->sprite(), ui->spAudioDisabled);
+    ui->BtnClick("settings");
+    Run(0.3f);
+    ASSERT_TRUE(Press("audio"));
+    EXPECT_FALSE(audio->Is_Muted());
+    EXPECT_EQ(store.GetInt(SavedState::kSettingsAudio), 1);
+    EXPECT_EQ(ui->imgAudio->sprite(), ui->spAudioEnabled);
+    EXPECT_EQ(heard, std::vector<std::string>{"click"});
+    ui->BtnClick("settings");
+    Run(0.6f);
+    EXPECT_FALSE(ui->btnAudio->gameObject().activeSelf());
+}
+
 TEST_F(MenuScreensTest, QuestDisplaysShowWhatTheQuestStillWants) {
     const game::Quest& q = *qm->questActive;
     const std::vector<game::CollectItem> all = q.GetDataAll();
