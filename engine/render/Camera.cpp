@@ -132,7 +132,14 @@ Camera* Camera::main() {
     if (!rs) return nullptr;
     for (Camera* c : rs->cameras())
         if (c->CompareTag("MainCamera")) return c;
-    return rs->cameras().empty() ? nullptr : rs->cameras().front();
+    for (Camera* c : rs->cameras())
+        if (!c->drawsOverInterface()) return c;
+    return nullptr;
+}
+
+void Camera::SetDrawsOverInterface(bool over) {
+    overInterface_ = over;
+    if (isActiveAndEnabled()) scene().System<RenderSystem>().Register(*this);  // makes the pass it needs
 }
 
 void Camera::OnEnable() { scene().System<RenderSystem>().Register(*this); }

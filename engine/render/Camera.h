@@ -65,6 +65,10 @@ public:
     std::uint32_t cullingMask() const { return cullingMask_; }
     void SetCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
     bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask_ >> layer) & 1u; }
+    // Drawn after the interface, over it, at the screen's full resolution (a 3D picture inside a
+    // pop-up, in front of the pop-up's card); such cameras draw in depth order among themselves.
+    bool drawsOverInterface() const { return overInterface_; }
+    void SetDrawsOverInterface(bool over);
 
     // Pixels of the screen this camera draws into, and their width / height.
     PixelRect pixelRect() const;
@@ -92,7 +96,7 @@ public:
     }
 
     // The enabled camera tagged "MainCamera" (the first one enabled), else the first enabled camera
-    // of the current scene, else null.
+    // of the current scene that draws the scene rather than over the interface, else null.
     static Camera* main();
 
     void OnEnable() override;
@@ -109,6 +113,7 @@ private:
     CameraClearFlags clearFlags_ = CameraClearFlags::SolidColor;
     Rgba background_ = Rgba::Hex(0x31486a);
     std::uint32_t cullingMask_ = 0xffffffffu;
+    bool overInterface_ = false;
 };
 
 // Light: the scene's directional light shines along its object's forward. The render system uses the

@@ -44,8 +44,8 @@ struct ViewSetup {
     Vec3 lightDirection{0.0f, 1.0f, 0.0f};
     Rgba lightColor = Rgba::White();
     Rgba ambient{0.0f, 0.0f, 0.0f, 1.0f};
-    // The interface over the picture: drawn at the screen's full resolution, whatever the render
-    // scale of the scene's views (see GlBackend::SetRenderScale).
+    // The interface, and the cameras drawn over it: drawn at the screen's full resolution, whatever
+    // the render scale of the scene's views (see GlBackend::SetRenderScale).
     bool overlay = false;
 };
 

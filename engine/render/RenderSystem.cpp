@@ -130,8 +130,19 @@ void RenderSystem::Unregister(Renderer& r) {
 
 void RenderSystem::Register(Camera& c) {
     if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
+    overInterfaceCount_ = static_cast<int>(std::count_if(cameras_.begin(), cameras_.end(),
+                                                         [](const Camera* k) { return k->drawsOverInterface(); }));
+    if (overInterfaceCount_ > 0) scene_.System<OverInterfacePass>();
 }
-void RenderSystem::Unregister(Camera& c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end()); }
+void RenderSystem::Unregister(Camera& c) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end());
+    overInterfaceCount_ = static_cast<int>(std::count_if(cameras_.begin(), cameras_.end(),
+                                                         [](const Camera* k) { return k->drawsOverInterface(); }));
+}
+
+void OverInterfacePass::Draw(float blend) {
+    if (auto* render = scene_.FindSystem<RenderSystem>()) render->DrawOverInterface(blend);
+}
 void RenderSystem::Register(Light& l) {
     if (std::find(lights_.begin(), lights_.end(), &l) == lights_.end()) lights_.push_back(&l);
 }
@@ -248,38 +259,59 @@ bool RenderSystem::RendererSeenBy(const Renderer& r, const CameraView& v) {
     return v.frustum.ContainsSphere(b.center(), b.radius());
 }
 
+void RenderSystem::DrawCamera(const Camera& cam, float blend, bool overlay) {
+    const CameraView view = MakeView(cam, blend);
+    list_.Clear();
+    list_.SetCamera(view.position, view.forward);
+    for (Renderer* r : renderers_) {
+        if (!RendererSeenBy(*r, view)) continue;
+        r->visible_ = true;
+        r->CollectDraws(view, list_);
+    }
+    list_.Build(instances_, batches_);
+
+    ViewSetup s;
+    s.view = view.view;
+    s.projection = cam.projectionMatrix();
+    s.viewProjection = s.projection * s.view;
+    s.cameraPosition = view.position;
+    s.viewport = cam.pixelRect();
+    s.clearColor = cam.clearFlags() == CameraClearFlags::SolidColor;
+    s.clearDepth = cam.clearFlags() != CameraClearFlags::Nothing;
+    s.background = cam.backgroundColor();
+    s.overlay = overlay;
+    SetLight(s);
+    backend_->DrawView(s, instances_, batches_);
+}
+
+std::vector<Camera*> RenderSystem::CamerasInDepthOrder(bool overInterface) const {
+    std::vector<Camera*> order;
+    for (Camera* c : cameras_)
+        if (c->drawsOverInterface() == overInterface) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    return order;
+}
+
 void RenderSystem::DrawCameras(float blend) {
     backend_->BeginFrame(Screen::width(), Screen::height());
     for (std::size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->PrepareFrame();
     for (Renderer* r : renderers_) r->visible_ = false;
     BlendPoses(blend);
-
-    std::vector<Camera*> order = cameras_;
-    std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    for (const Camera* cam : order) {
-        const CameraView view = MakeView(*cam, blend);
-        list_.Clear();
-        list_.SetCamera(view.position, view.forward);
-        for (Renderer* r : renderers_) {
-            if (!RendererSeenBy(*r, view)) continue;
-            r->visible_ = true;
-            r->CollectDraws(view, list_);
-        }
-        list_.Build(instances_, batches_);
-
-        ViewSetup s;
-        s.view = view.view;
-        s.projection = cam->projectionMatrix();
-        s.viewProjection = s.projection * s.view;
-        s.cameraPosition = view.position;
-        s.viewport = cam->pixelRect();
-        s.clearColor = cam->clearFlags() == CameraClearFlags::SolidColor;
-        s.clearDepth = cam->clearFlags() != CameraClearFlags::Nothing;
-        s.background = cam->backgroundColor();
-        SetLight(s);
-        backend_->DrawView(s, instances_, batches_);
-    }
+    for (const Camera* cam : CamerasInDepthOrder(false)) DrawCamera(*cam, blend, false);
     backend_->EndFrame();
+    EndBlend();
+}
+
+void RenderSystem::DrawOverInterface(float blend) {
+    if (backend_->isNull() || overInterfaceCount_ == 0) return;
+    const std::vector<Camera*> order = CamerasInDepthOrder(true);
+    if (order.empty()) return;
+    BlendPoses(blend);
+    for (const Camera* cam : order) DrawCamera(*cam, blend, true);
+    EndBlend();
+}
+
+void RenderSystem::EndBlend() {
     // Blended poses hold for this draw only (and no pointer is kept past it).
     for (Renderer* r : blended_) r->blended_ = false;
     blended_.clear();

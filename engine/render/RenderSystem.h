@@ -9,7 +9,8 @@
 // then for each enabled camera in depth order culls the renderers by their bounding spheres against
 // the camera's frustum and layer mask, collects their draws, sorts them (opaque by shader, material
 // and mesh so equal ones batch; transparent by sorting layer, order and distance, far first) and
-// hands the batches to the backend: one instanced draw per run of equal (mesh, material).
+// hands the batches to the backend: one instanced draw per run of equal (mesh, material). Cameras
+// that draw over the interface are left to the OverInterfacePass, after the interface.
 //
 // The visibility hooks come from the frustum tests of the watched objects alone, drawn or not, so
 // game logic that depends on visibility runs the same with and without a window, and however many
@@ -111,6 +112,9 @@ public:
     void Draw(float blend) override;
     // Keeps the poses of every renderer and camera as the "previous step" of the next Draw's blend.
     void RememberPoses();
+    // Draws the cameras that draw over the interface (Camera::drawsOverInterface), in depth order,
+    // after the interface is drawn: the OverInterfacePass calls it. Nothing headless.
+    void DrawOverInterface(float blend);
 
     // Null by default; the windowed game and screenshots put the GL backend in.
     void SetBackend(std::unique_ptr<RenderBackend> backend);
@@ -161,7 +165,10 @@ private:
     CameraView MakeView(const Camera& camera, float blend) const;
     void SetLight(ViewSetup& view) const;
     void DrawCameras(float blend);
+    void DrawCamera(const Camera& camera, float blend, bool overlay);
+    std::vector<Camera*> CamerasInDepthOrder(bool overInterface) const;
     void BlendPoses(float blend);
+    void EndBlend();
     void NotifyVisibility();
     bool Seen(Watch& watch);
     static bool RendererSeenBy(const Renderer& r, const CameraView& v);
@@ -170,6 +177,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;
+    int overInterfaceCount_ = 0;  // of cameras_
     std::vector<Light*> lights_;
     std::vector<Watch> watches_;
     Rgba ambient_{0.18f, 0.18f, 0.22f, 1.0f};
@@ -187,6 +195,20 @@ private:
     std::uint64_t poseStamp_ = 0;        // counts RememberPoses calls
     std::vector<CameraPose> cameraPoses_;  // the cameras' poses at the last RememberPoses
     std::vector<Renderer*> blended_;       // renderers drawn with a blended pose this frame
+};
+
+// Draws the cameras that draw over the interface once the interface is drawn (a Render-stage system
+// after the UiRenderer's order 100). The render system makes it when the first such camera is enabled.
+class OverInterfacePass final : public SceneSystem {
+public:
+    explicit OverInterfacePass(Scene& scene) : scene_(scene) {}
+    FrameStage stage() const override { return FrameStage::Render; }
+    int order() const override { return 200; }
+    void Step() override {}
+    void Draw(float blend) override;
+
+private:
+    Scene& scene_;
 };
 
 }  // namespace eng
