@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -17,8 +22,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectViewport.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiShapes.h"
+#include "game/contract/SceneNames.h"
 #include "content/UiIcons.h"
 #include "content/UiKit.h"
 #include "content/MenuPanels.h"
@@ -246,21 +253,147 @@ void BuildMain(GameObject& root, game::UI_Controller& ui, const MenuPanelsOption
 
 // ---- the pop-up canvas ----------------------------------------------------------------------------
 
-void BuildPopUps(GameObject& root, game::UI_Controller& ui, const MenuPanelsOptions& menu) {
+// The quest reward's layout, as shares of the canvas's height so that it reads in portrait (1920
+// units high) and in landscape (1080): the card at the top, the stage the 3D item turns in below it,
+// the close button under the stage.
+constexpr float kRewardCardAt = 0.84f;
+constexpr float kRewardStageBottom = 0.27f, kRewardStageTop = 0.74f;
+constexpr float kRewardCloseAt = 0.16f;
+
+// The reward's two clips, on the pop-up: the entrance (the card pops in, then the rays open behind
+// the stage as the item pops up at 1.8 s; its length is the controller's 2.167 s before the idle),
+// and the idle loop (the rays turn, the title breathes).
+void AddRewardClips(eng::ClipPlayer& player) {
+    using eng::KeyInterpolation;
+    const char* card = "card";
+    const char* title = "card/title";
+    const char* rays = "stage/rays";
+    const char* back = "stage/raysBack";
+    constexpr float kIntro = 2.167f;
+    eng::ClipBuilder intro(game::names::ui::kQuestRewardClip, kIntro, false);
+    intro.Scale(card, 0.0f, eng::Vec3(0.0f)).Scale(card, 0.3f, eng::Vec3(1.08f)).Scale(card, 0.45f, eng::Vec3(1.0f));
+    intro.Scale(title, 0.0f, eng::Vec3(1.0f)).Scale(title, 0.45f, eng::Vec3(1.0f)).Scale(title, 0.6f, eng::Vec3(1.15f));
+    intro.Scale(title, 0.8f, eng::Vec3(1.0f));
+    intro.Scale(rays, 0.0f, eng::Vec3(0.0f)).Scale(rays, 1.6f, eng::Vec3(0.0f)).Scale(rays, 1.95f, eng::Vec3(1.12f));
+    intro.Scale(rays, kIntro, eng::Vec3(1.0f));
+    intro.Rotate(rays, 0.0f, {0.0f, 0.0f, 0.0f}, KeyInterpolation::Linear).Rotate(rays, kIntro, {0.0f, 0.0f, 30.0f});
+    intro.Scale(back, 0.0f, eng::Vec3(0.0f)).Scale(back, 1.7f, eng::Vec3(0.0f)).Scale(back, 2.0f, eng::Vec3(1.08f));
+    intro.Scale(back, kIntro, eng::Vec3(1.0f));
+    intro.Rotate(back, 0.0f, {0.0f, 0.0f, 0.0f}, KeyInterpolation::Linear).Rotate(back, kIntro, {0.0f, 0.0f, -20.0f});
+    player.AddClip(intro.Build());
+
+    // The idle goes on from the entrance's last pose and ends where it starts (a quarter turn a key:
+    // a long turn needs keys in between).
+    constexpr float kLoop = 12.0f;
+    eng::ClipBuilder idle(game::names::ui::kQuestRewardIdleClip, kLoop, true);
+    for (int k = 0; k <= 4; ++k) {
+        const float t = kLoop * static_cast<float>(k) / 4.0f;
+        idle.Rotate(rays, t, {0.0f, 0.0f, 30.0f + 90.0f * static_cast<float>(k)}, KeyInterpolation::Linear);
+        idle.Rotate(back, t, {0.0f, 0.0f, -20.0f - 90.0f * static_cast<float>(k)}, KeyInterpolation::Linear);
+    }
+    for (int k = 0; k <= 12; ++k)
+        idle.Scale(title, static_cast<float>(k), eng::Vec3(k % 2 ? 1.05f : 1.0f));
+    player.AddClip(idle.Build());
+}
+
+// Returns the stage: the rectangle the reward item is drawn into.
+GameObject& BuildPopUps(GameObject& root, game::UI_Controller& ui, const MenuPanelsOptions& menu) {
     BuildZonePopUps(root, ui, menu);
-    // The quest reward: the middle stays clear for the 3D item drawn under the interface; an
-    // invisible touch area keeps presses from reaching anything below while it is up.
+    // The quest reward over a dimmed screen: the card, the stage with its rays (the item and its
+    // sparkles are drawn in front of the whole pop-up by a camera of their own), the close button.
+    // The backdrop keeps presses from reaching anything below while it is up.
     GameObject& reward = Stretched(root, "questReward");
     ui.cgQuestReward = &Group(reward, 0.0f, false);
-    Stretched(reward, "blocker").AddComponent<eng::HitZone>();
-    GameObject& card = Element(reward, "card", kTop, {0.0f, -560.0f}, {860.0f, 300.0f});  // under the HUD
+    GameObject& backdrop = Stretched(reward, "backdrop");
+    backdrop.AddComponent<eng::Image>().SetColor(Rgba(0.05f, 0.04f, 0.1f, 0.72f));
+    backdrop.AddComponent<eng::HitZone>();
+
+    GameObject& stage = Element(reward, "stage", kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* stageRect = stage.GetComponent<eng::RectTransform>();
+    stageRect->SetAnchors({0.0f, kRewardStageBottom}, {1.0f, kRewardStageTop});
+    stageRect->SetSizeDelta({0.0f, 0.0f});
+    GameObject& back = Element(stage, "raysBack", kCentre, {0.0f, 0.0f}, {1000.0f, 1000.0f});
+    Picture(back, icons::Rays(), Rgba::Hex(0xffffff, 0.10f));
+    GameObject& rays = Element(stage, "rays", kCentre, {0.0f, 0.0f}, {820.0f, 820.0f});
+    Picture(rays, icons::Rays(), Rgba::Hex(0xffd23f, 0.3f));
+
+    GameObject& card = Element(reward, "card", {0.5f, kRewardCardAt}, {0.0f, 0.0f}, {860.0f, 240.0f});
     Rounded(card, kCard, 56.0f);
-    Label(card, "title", kCentre, {0.0f, 50.0f}, {800.0f, 100.0f}, "QUEST COMPLETE", 76.0f, kInk);
-    Label(card, "caption", kCentre, {0.0f, -60.0f}, {800.0f, 60.0f}, "YOUR REWARD", 44.0f, kGrey);
-    eng::Button& close = FaceButton(reward, "btnCloseReward", kBottom, {0.0f, 420.0f}, {560.0f, 170.0f}, "CLOSE", 66.0f,
-                                    kGreen, eng::ButtonShortcut::SubmitAndCancel, icons::Check());
+    Label(card, "title", kCentre, {0.0f, 40.0f}, {800.0f, 100.0f}, "QUEST COMPLETE", 76.0f, kInk);
+    Label(card, "caption", kCentre, {0.0f, -62.0f}, {800.0f, 60.0f}, "YOUR REWARD", 44.0f, kGrey);
+
+    eng::Button& close = FaceButton(reward, "btnCloseReward", {0.5f, kRewardCloseAt}, {0.0f, 0.0f}, {560.0f, 170.0f},
+                                    "CLOSE", 66.0f, kGreen, eng::ButtonShortcut::SubmitAndCancel, icons::Check());
     close.transform().SetLocalScale(eng::Vec3(0.0f));
     ui.btnCloseReward = &close;
+
+    ui.animReward = &reward.AddComponent<eng::ClipPlayer>();
+    AddRewardClips(*ui.animReward);
+    return stage;
+}
+
+// The camera that draws the reward item over the pop-up: a child of the main camera drawing only
+// the interface's layer (which the main camera no longer draws) into the stage's rectangle, the
+// pivot in front of it at the distance where a copy one unit across fills 85 % of the
+// stage's height, the aura behind it and the sparkles around it.
+void BuildRewardStage(eng::Scene& scene, eng::Transform& parent, GameObject& stage, game::UI_Controller& ui) {
+    constexpr int kLayer = eng::Layers::kUI;
+    constexpr float kFieldOfView = 30.0f;
+    const float distance = 1.0f / (0.85f * 2.0f * std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f));
+    if (auto* main = parent.gameObject().GetComponent<eng::Camera>())
+        main->SetCullingMask(main->cullingMask() & ~eng::Layers::Bit(kLayer));
+
+    GameObject& go = scene.CreateObject("rewardCamera", &parent.gameObject());
+    go.SetLayer(kLayer);
+    auto& camera = go.AddComponent<eng::Camera>();
+    camera.SetFieldOfView(kFieldOfView);
+    camera.SetClipPlanes(0.1f, 10.0f);
+    camera.SetClearFlags(eng::CameraClearFlags::Depth);
+    camera.SetCullingMask(eng::Layers::Bit(kLayer));
+    camera.SetDrawsOverInterface(true);
+    go.AddComponent<eng::RectViewport>().target = stage.GetComponent<eng::RectTransform>();
+
+    GameObject& pivot = scene.CreateObject("pivot3D", &go);
+    pivot.SetLayer(kLayer);
+    pivot.transform().SetLocalPosition({0.0f, 0.0f, distance});
+    ui.pivot3D = &pivot.transform();
+
+    // The aura gathers behind the item while it is about to pop up: warm motes rising.
+    GameObject& aura = scene.CreateObject("psAura", &go);
+    aura.SetLayer(kLayer);
+    aura.transform().SetLocalPosition({0.0f, -0.1f, distance + 0.45f});
+    eng::ParticleSettings a = eng::ParticleSettings::Aura(Rgba::Hex(0xffc83d));
+    a.playOnAwake = false;
+    a.worldSpace = false;
+    a.radius = 0.42f;
+    a.startSpeed = {0.15f, 0.35f};
+    a.startSize = {0.08f, 0.2f};
+    a.startLifetime = {0.7f, 1.2f};
+    a.startColors = {Rgba::Hex(0xffc83d), Rgba::Hex(0xfff0a8), Rgba::Hex(0xff9b3d)};
+    a.rateOverTime = 70.0f;
+    a.maxParticles = 120;
+    a.bursts = {{0.0f, 24}};
+    a.seed = 14;
+    ui.psAura = &aura.AddComponent<eng::ParticleSystem>(a);
+
+    // The idle sparkle: small white glints appearing and shrinking around the item.
+    GameObject& idle = scene.CreateObject("psIdle", &go);
+    idle.SetLayer(kLayer);
+    idle.transform().SetLocalPosition({0.0f, 0.0f, distance});
+    eng::ParticleSettings i = eng::ParticleSettings::Aura(Rgba::White());
+    i.playOnAwake = false;
+    i.worldSpace = false;
+    i.radius = 0.6f;
+    i.startSpeed = {0.02f, 0.08f};
+    i.startSize = {0.04f, 0.1f};
+    i.startLifetime = {0.6f, 1.2f};
+    i.startColors = {Rgba::White(), Rgba::Hex(0xfff3b0)};
+    i.colorOverLifetimeStart = {1.0f, 1.0f, 1.0f, 1.0f};
+    i.sizeOverLifetimeEnd = 0.1f;
+    i.rateOverTime = 14.0f;
+    i.maxParticles = 40;
+    i.seed = 15;
+    ui.psIdle = &idle.AddComponent<eng::ParticleSystem>(i);
 }
 
 }  // namespace
@@ -283,14 +416,10 @@ void BuildGameUi(eng::Scene& scene, game::UI_Controller& ui, const GameUiOptions
 
     eng::Canvas& popUps = MakeCanvas(scene, holder, "CanvasPopUps", 2);
     ui.canvasPopUps = &popUps;
-    BuildPopUps(popUps.gameObject(), ui, menu);
+    GameObject& stage = BuildPopUps(popUps.gameObject(), ui, menu);
     popUps.SetEnabled(false);
 
-    if (eng::Transform* camera = options.rewardPivotParent) {
-        GameObject& pivot = scene.CreateObject("pivot3D", &camera->gameObject());
-        pivot.transform().SetLocalPosition({0.0f, -0.05f, 2.2f});
-        ui.pivot3D = &pivot.transform();
-    }
+    if (eng::Transform* camera = options.rewardPivotParent) BuildRewardStage(scene, *camera, stage, ui);
 }
 
 }  // namespace content

@@ -35,8 +35,8 @@ namespace content {
 struct GameUiOptions {
     // Life images of the lives pop-up: at least the most lives any level gives.
     int lifeImages = 3;
-    // The main camera's transform: the quest's reward item is shown 2.2 units in front of it (a
-    // child "pivot3D" is made under it). None: the pop-up shows no item.
+    // The main camera's transform: the quest reward's item is drawn by a camera made under it
+    // ("rewardCamera", with the child "pivot3D"), over the pop-up. None: the pop-up shows no item.
     eng::Transform* rewardPivotParent = nullptr;
     // One cell per skin in the skins pop-up and per quest in the collections pop-up, in this order.
     std::vector<std::string> skinIds;

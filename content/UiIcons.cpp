@@ -224,6 +224,17 @@ ICON(Heart, {
     return Union(lobes, point);
 })
 
+ICON(Rays, {
+    // Folded into one ray's sector around +x: a wedge of 15 degrees that narrows towards the centre,
+    // inside the unit circle.
+    const float sector = 30.0f;
+    const float a = std::fmod(Angle(p) + sector * 0.5f, sector) - sector * 0.5f;  // -15..15 around a ray
+    const float r = glm::length(p);
+    const float half = 7.5f * kPi / 180.0f;
+    const float wedge = r * std::sin(std::fabs(a) * kPi / 180.0f - half);
+    return sdf::Intersect(sdf::Intersect(wedge, r - 0.98f), 0.12f - r);
+})
+
 #undef ICON
 
 }  // namespace content::icons

@@ -30,5 +30,6 @@ const eng::SpritePtr& Replay();      // a circular arrow
 const eng::SpritePtr& Pointer();     // the tutorial's hand: a finger pointing up
 const eng::SpritePtr& Ring();        // a ring (outer radius 1, inner 0.7): timers
 const eng::SpritePtr& Heart();       // one life
+const eng::SpritePtr& Rays();        // a sunburst of twelve tapering rays: behind a reward
 
 }  // namespace content::icons

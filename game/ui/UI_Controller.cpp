@@ -19,6 +19,7 @@
 #include "game/progression/SkinManager.h"
 #include "game/ui/LevelTest.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/run/GameManager.h"
 #include "game/save/SavedState.h"
 #include "game/services/Monetization_System.h"
@@ -543,6 +544,22 @@ void PlayEffect(const eng::Handle<eng::ParticleSystem>& ps, bool play) {
 eng::Transform* CloseButtonOf(const eng::Handle<eng::Button>& button) {
     return button ? &button->transform() : nullptr;
 }
+// The reward copy goes on the pivot's layer (what the camera showing the pop-up's item sees) and is
+// centred on the pivot, the pivot scaled so the copy's bounding sphere at full size is one unit
+// across: a flat ring and a tall cup fill the pop-up alike.
+void FitRewardToPivot(eng::Transform& pivot, eng::GameObject& copy) {
+    copy.SetLayerRecursively(pivot.gameObject().layer());
+    pivot.SetLocalScale(eng::Vec3(1.0f));
+    eng::Bounds bounds;
+    for (const eng::Renderer* r : copy.GetComponentsInChildren<eng::Renderer>())
+        if (r->isActiveAndEnabled()) bounds.Encapsulate(r->worldBounds());
+    if (bounds.empty()) return;
+    const float scale = std::max(1e-6f, pivot.lossyScale().x);
+    const float diameter = 2.0f * bounds.radius() / scale;
+    if (diameter <= 1e-6f) return;
+    copy.transform().SetLocalPosition(-pivot.InverseTransformPoint(bounds.center()));
+    pivot.SetLocalScale(eng::Vec3(1.0f / diameter));
+}
 }  // namespace
 
 void UI_Controller::ShowQuestReward() {
@@ -558,6 +575,8 @@ void UI_Controller::ShowQuestReward() {
         if (const eng::GameObject* prefab = gm->GetItemFromDB(qm->questActive->rewardItemID)) {
             eng::GameObject& copy = scene().Instantiate(*prefab, &pivot3D->gameObject());
             copy.transform().SetLocalPosition(eng::Vec3(0.0f));
+            copy.transform().SetLocalScale(eng::Vec3(1.0f));
+            FitRewardToPivot(*pivot3D, copy);
             copy.transform().SetLocalScale(eng::Vec3(0.0f));
             item = &copy;
         }

@@ -4,11 +4,17 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/anim/ClipPlayer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/contract/SceneNames.h"
 #include "tests/game/ui/ScreensFixture.h"
 
 namespace uitest {
@@ -378,7 +384,20 @@ TEST_F(ScreenFlowTest, FulfilledQuestShowsItsRewardThenTheFinishScreen) {
     EXPECT_EQ(item.gameObject().name(), quest->rewardItemID + "(Clone)");
     EXPECT_FLOAT_EQ(item.localScale().x, 0.0f);
     EXPECT_FALSE(Reachable("closeReward")) << "the close button grows in only after 5 s";
-    Run(2.45f);
+    // The entrance clip and the aura from the start, then the idle clip and the sparkle from 2.167 s.
+    ASSERT_TRUE(ui->animReward && ui->psAura && ui->psIdle);
+    Run(0.05f);
+    EXPECT_TRUE(ui->animReward->IsPlaying(game::names::ui::kQuestRewardClip));
+    EXPECT_TRUE(ui->psAura->isEmitting());
+    EXPECT_FALSE(ui->psIdle->isEmitting());
+    Run(2.05f);
+    EXPECT_TRUE(ui->animReward->IsPlaying(game::names::ui::kQuestRewardClip)) << "2.1 s in";
+    EXPECT_TRUE(ui->psAura->isEmitting());
+    Run(0.1f);
+    EXPECT_TRUE(ui->animReward->IsPlaying(game::names::ui::kQuestRewardIdleClip)) << "2.2 s in";
+    EXPECT_FALSE(ui->psAura->isEmitting());
+    EXPECT_TRUE(ui->psIdle->isEmitting());
+    Run(0.25f);
     EXPECT_NEAR(item.localScale().x, 1.0f, 1e-4f) << "popped up from 1.8 s";
     Run(2.5f);
     EXPECT_FALSE(Reachable("closeReward"));
@@ -387,11 +406,84 @@ TEST_F(ScreenFlowTest, FulfilledQuestShowsItsRewardThenTheFinishScreen) {
     ASSERT_TRUE(Reachable("closeReward"));
     PressKey(eng::Key::Escape);
     EXPECT_EQ(ui->screen, Screen::Finish) << "closing hands over to the finish screen at once";
+    EXPECT_FALSE(ui->psAura->isEmitting());
+    EXPECT_FALSE(ui->psIdle->isEmitting());
     Run(0.35f);
+    EXPECT_FALSE(ui->animReward->IsPlaying()) << "stopped once the pop-up has faded";
     EXPECT_FALSE(ui->canvasPopUps->isActiveAndEnabled());
     EXPECT_EQ(ui->pivot3D->childCount(), 0u) << "the item copy is gone";
     EXPECT_TRUE(Reachable("next"));
     EXPECT_EQ(screens, (std::vector<std::string>{"game", "tutorial", "questReward", "finish"}));
+}
+
+// The reward item is drawn by its own camera over the whole pop-up (the dimmed backdrop and the
+// card under it), into the stage between the card and the close button: on a phone held either way
+// and on a desktop window, every corner of the item is on screen, below the card and above the button.
+TEST_F(ScreenFlowTest, QuestRewardItemStandsInFullViewBetweenCardAndCloseButton) {
+    const std::shared_ptr<game::Quest> quest = qm->questActive;
+    ASSERT_TRUE(quest);
+    for (const game::CollectItem& need : quest->collectItems)
+        store.SetInt(game::SavedState::QuestProgressKey(quest->ID, need.ID), need.Count);
+    ASSERT_TRUE(Press("start"));
+    gm->SpentMoney(gm->moneyMax);
+    gm->FinishGame();
+    Run(3.0f + 5.5f);  // the item popped up, the close button grown in
+    ASSERT_EQ(ui->screen, Screen::QuestReward);
+    ASSERT_EQ(ui->pivot3D->childCount(), 1u);
+    eng::GameObject& item = ui->pivot3D->GetChild(0).gameObject();
+    auto* camera = ui->pivot3D->parent()->gameObject().GetComponent<eng::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->drawsOverInterface());
+    EXPECT_EQ(item.layer(), ui->pivot3D->gameObject().layer());
+    EXPECT_TRUE(camera->SeesLayer(item.layer()));
+    EXPECT_EQ(camera->cullingMask(), 1u << item.layer()) << "the reward camera draws nothing of the shop";
+    EXPECT_NE(eng::Camera::main(), camera);
+
+    eng::GameObject* card = nullptr;
+    eng::GameObject* backdrop = nullptr;
+    for (std::size_t i = 0; i < ui->cgQuestReward->transform().childCount(); ++i) {
+        eng::GameObject& child = ui->cgQuestReward->transform().GetChild(i).gameObject();
+        if (child.name() == "card") card = &child;
+        if (child.name() == "backdrop") backdrop = &child;
+    }
+    ASSERT_TRUE(card && backdrop);
+    ASSERT_NE(backdrop->GetComponent<eng::Image>(), nullptr);
+    EXPECT_GT(backdrop->GetComponent<eng::Image>()->color().a, 0.5f) << "the screen behind is dimmed";
+
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{540, 960}, Size{1080, 2340}, Size{1280, 720}, Size{1920, 1080}, Size{960, 960}}) {
+        eng::Screen::SetSize(size.w, size.h);
+        Frame();
+        const float w = static_cast<float>(size.w), h = static_cast<float>(size.h);
+        const eng::Rect screen{{0.0f, 0.0f}, {w, h}};
+        const eng::Rect backdropRect = backdrop->GetComponent<eng::RectTransform>()->ScreenBounds();
+        EXPECT_EQ(backdropRect, screen) << size.w << "x" << size.h;
+        const eng::Rect cardRect = card->GetComponent<eng::RectTransform>()->ScreenBounds();
+        const eng::Rect closeRect = ui->btnCloseReward->GetComponent<eng::RectTransform>()->ScreenBounds();
+        EXPECT_GT(closeRect.min.y, 0.0f) << size.w << "x" << size.h;
+        EXPECT_LT(cardRect.max.y, h) << size.w << "x" << size.h;
+
+        eng::Bounds bounds;
+        for (const eng::Renderer* r : item.GetComponentsInChildren<eng::Renderer>()) bounds.Encapsulate(r->worldBounds());
+        ASSERT_FALSE(bounds.empty());
+        eng::Rect drawn{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (int corner = 0; corner < 8; ++corner) {
+            const eng::Vec3 p{corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
+                              corner & 4 ? bounds.max.z : bounds.min.z};
+            const eng::Vec3 at = camera->WorldToScreenPoint(p);
+            EXPECT_GT(at.z, camera->nearClipPlane());
+            drawn.min = glm::min(drawn.min, eng::Vec2(at));
+            drawn.max = glm::max(drawn.max, eng::Vec2(at));
+        }
+        const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h);
+        EXPECT_GT(drawn.min.x, 0.0f) << where;
+        EXPECT_LT(drawn.max.x, w) << where;
+        EXPECT_GT(drawn.min.y, closeRect.max.y) << where << ": above the close button";
+        EXPECT_LT(drawn.max.y, cardRect.min.y) << where << ": below the card";
+        EXPECT_GT(drawn.height(), h * 0.15f) << where << ": large enough to be the picture of the pop-up";
+    }
 }
 
 // The swipe tutorial plays when one of the first three runs ever started is started with start on
