@@ -1,9 +1,12 @@
 #include "game/contract/SceneCheck.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/path/BezierPath.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
@@ -174,6 +177,83 @@ void CheckProgression() {
     for (const auto& skin : sm.skins) Template("SkinManager", "goPrefab", skin->goPrefab);
 }
 
+// The menu's side buttons with their drawers and dots, the pop-ups' cells, the quest pop-up and bar
+// with a slot (and each slot's parts) for the most items any quest wants, the arrows and the tutorial.
+void CheckMenuScreens(const UI_Controller& ui) {
+    const char* c = "UI_Controller";
+    const std::pair<const char*, const eng::Handle<eng::PanelGroup>*> groups[] = {
+        {"cgSettings", &ui.cgSettings},     {"cgSocials", &ui.cgSocials}, {"cgTutor", &ui.cgTutor},
+        {"cgQuestPopup", &ui.cgQuestPopup}, {"cgQuestBar", &ui.cgQuestBar}, {"cgArrows", &ui.cgArrows},
+        {"cgSkins", &ui.cgSkins},           {"cgCollections", &ui.cgCollections},
+    };
+    for (const auto& [field, g] : groups) Field(c, field, static_cast<bool>(*g));
+    const std::pair<const char*, const eng::Handle<eng::Button>*> buttons[] = {
+        {"btnVibro", &ui.btnVibro},       {"btnPrivacy", &ui.btnPrivacy},
+        {"btnSettings", &ui.btnSettings}, {"btnSocials", &ui.btnSocials},
+        {"btnSkins", &ui.btnSkins},       {"btnCollections", &ui.btnCollections},
+        {"btnFB", &ui.btnFB},             {"btnTW", &ui.btnTW},
+        {"btnINST", &ui.btnINST},         {"btnCloseZonePopUp", &ui.btnCloseZonePopUp},
+    };
+    for (const auto& [field, b] : buttons) Field(c, field, static_cast<bool>(*b));
+    Field(c, "rectQuestPopup", static_cast<bool>(ui.rectQuestPopup));
+    Field(c, "rectSettingsBack", static_cast<bool>(ui.rectSettingsBack));
+    Field(c, "rectSocialsBack", static_cast<bool>(ui.rectSocialsBack));
+    Field(c, "goNotifySkin", static_cast<bool>(ui.goNotifySkin));
+    Field(c, "goNotifyCollect", static_cast<bool>(ui.goNotifyCollect));
+    Field(c, "imgVibro", static_cast<bool>(ui.imgVibro));
+    Field(c, "imgSocial", static_cast<bool>(ui.imgSocial));
+    Field(c, "spVibroEnabled", static_cast<bool>(ui.spVibroEnabled));
+    Field(c, "spVibroDisabled", static_cast<bool>(ui.spVibroDisabled));
+    Child(ui.cgTutor->gameObject(), names::ui::kTutorHand);
+    Child(ui.cgArrows->gameObject(), names::ui::kArrowUp);
+    Child(ui.cgArrows->gameObject(), names::ui::kArrowDown);
+
+    // A cell per skin and per quest (the creation step gathered the ones it found).
+    Child(ui.cgSkins->gameObject(), names::ui::kCells);
+    Child(ui.cgCollections->gameObject(), names::ui::kCells);
+    Field(c, "uiSkins", ui.uiSkins.size() == SkinManager::instance->skins.size());
+    Field(c, "uiCollItems", ui.uiCollItems.size() == QuestManager::instance->quests.size());
+
+    std::size_t mostWanted = 1;
+    for (const auto& quest : QuestManager::instance->quests) mostWanted = std::max(mostWanted, quest->GetDataAll().size());
+    Field(c, "rectQuestBarItems", ui.rectQuestBarItems.size() >= mostWanted);
+    Field(c, "rectQuestPopupItems", ui.rectQuestPopupItems.size() >= mostWanted);
+    for (std::size_t i = 0; i < ui.rectQuestBarItems.size(); ++i) {
+        Field(c, "rectQuestBarItems", static_cast<bool>(ui.rectQuestBarItems[i]));
+        // By child index: the back, the icon, the count and the check.
+        Field(c, "rectQuestBarItems (a slot's back image)", static_cast<bool>(ui.imgQuestBarItemBack[i]));
+        Field(c, "rectQuestBarItems (a slot's icon image)", static_cast<bool>(ui.imgQuestBarItemIcon[i]));
+        Field(c, "rectQuestBarItems (a slot's count text)", static_cast<bool>(ui.txtQuestBarItemCount[i]));
+        Field(c, "rectQuestBarItems (a slot's check image)", static_cast<bool>(ui.imgQuestBarItemCheck[i]));
+    }
+    for (std::size_t i = 0; i < ui.rectQuestPopupItems.size(); ++i) {
+        Field(c, "rectQuestPopupItems", static_cast<bool>(ui.rectQuestPopupItems[i]));
+        const eng::GameObject& slot = ui.rectQuestPopupItems[i]->gameObject();
+        Child(slot, names::ui::kSlotIcon);
+        Child(slot, names::ui::kSlotCount);
+        Child(slot, names::ui::kSlotCheck);
+        Field(c, "rectQuestPopupItems (a slot's icon image)", static_cast<bool>(ui.imgQuestPopupItemIcon[i]));
+        Field(c, "rectQuestPopupItems (a slot's count text)", static_cast<bool>(ui.txtQuestPopupItemCount[i]));
+        Field(c, "rectQuestPopupItems (a slot's check image)", static_cast<bool>(ui.imgQuestPopupItemCheck[i]));
+    }
+}
+
+// The quest reward: its effects and both clips, and the item's pivot before a camera that draws it
+// over the pop-up (on the pivot's layer, which the camera sees).
+void CheckRewardPopUp(const UI_Controller& ui) {
+    const char* c = "UI_Controller";
+    Field(c, "psAura", static_cast<bool>(ui.psAura));
+    Field(c, "psIdle", static_cast<bool>(ui.psIdle));
+    Field(c, "animReward", static_cast<bool>(ui.animReward));
+    for (const char* clip : {names::ui::kQuestRewardClip, names::ui::kQuestRewardIdleClip})
+        if (!ui.animReward->HasClip(clip)) throw SceneError("animReward", "clip " + Quoted(clip));
+    const eng::Transform* parent = ui.pivot3D->parent();
+    const eng::Camera* camera = parent ? parent->gameObject().GetComponent<eng::Camera>() : nullptr;
+    if (!camera || !camera->drawsOverInterface())
+        throw SceneError("pivot3D", "camera drawing over the interface as its parent");
+    if (!camera->SeesLayer(ui.pivot3D->gameObject().layer())) throw SceneError(parent->gameObject().name(), "sight of the pivot's layer");
+}
+
 void CheckScreens() {
     const UI_Controller& ui = *UI_Controller::instance;
     const char* c = "UI_Controller";
@@ -216,7 +296,8 @@ void CheckScreens() {
     for (const Level& l : LevelManager::instance->levels) mostLives = std::max(mostLives, l.maxLife);
     Field(c, "imgLivesArray", static_cast<int>(ui.imgLivesArray.size()) >= mostLives);
     for (const auto& img : ui.imgLivesArray) Field(c, "imgLivesArray", static_cast<bool>(img));
-    if (ui.cgTutor) Child(ui.cgTutor->gameObject(), names::ui::kTutorHand);
+    CheckMenuScreens(ui);
+    CheckRewardPopUp(ui);
 }
 
 }  // namespace
