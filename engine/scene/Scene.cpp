@@ -55,6 +55,7 @@ void Scene::Step() {
     if (!paused_) {
         RunStage(FrameStage::Tweens);
         RunStage(FrameStage::Physics);
+        ++worldSteps_;
     }
     FlushDestroyed();
     RunStage(FrameStage::Render);

@@ -19,7 +19,7 @@
 // frame runs the Input stage, the starts, the Update of only the components that run while paused
 // (Component::RunsWhilePaused), deferred destruction and the Render stage; the Tweens and Physics
 // stages do not run, so tweens, delayed calls, routines and bodies keep their state. Game time and
-// the frame count still advance.
+// the frame count still advance; the world's own clock (worldStepCount) does not.
 //
 // Structural changes are safe at any point: objects created during a frame get their Start at the
 // next frame's step 2; Destroy marks now and frees at step 5; DestroyImmediate frees now and every
@@ -83,6 +83,10 @@ public:
     // Draws the scene (Render-stage systems' Draw) without advancing it.
     void Draw(float blend);
     long long frameCount() const { return frames_; }
+    // Steps in which the world moved (its Tweens and Physics stages ran): frames not paused. What
+    // is timed on the world's tweens or bodies reads this, not the frame count, to keep in step with
+    // them across a pause.
+    long long worldStepCount() const { return worldSteps_; }
     void SetPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
 
@@ -181,6 +185,7 @@ private:
     std::array<std::vector<SceneSystem*>, static_cast<std::size_t>(FrameStage::Count)> stages_;
     std::size_t liveObjects_ = 0;
     long long frames_ = 0;
+    long long worldSteps_ = 0;
     bool presented_ = true;
     bool updating_ = false;
     bool tearingDown_ = false;

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "game/contract/SceneNames.h"
@@ -29,7 +30,7 @@ void SpyZone::Start() {
     nearEnd_ = low ? 0.4f : 1.4f;
     farEnd_ = low ? 1.4f : 0.4f;
     sight.transform().SetLocalPosition({0.07f, nearEnd_, 0.0f});
-    startFrame_ = eng::Time::frameCount();
+    startStep_ = scene().worldStepCount();
 
     eng::tween::NewSequence()
         .AppendInterval(time)
@@ -42,7 +43,7 @@ void SpyZone::Start() {
 }
 
 float SpyZone::SightHeightAt(float t) const {
-    if (startFrame_ < 0 || t <= 0.0f) return nearEnd_;
+    if (startStep_ < 0 || t <= 0.0f) return nearEnd_;
     // One pass: rest `time`, move to 0.9 in 0.4 s, rest `time` + 0.4, move to the far end in 0.4 s,
     // rest `time`; every second pass runs backwards.
     const float pass = 3.0f * time + 1.2f;
@@ -57,8 +58,10 @@ float SpyZone::SightHeightAt(float t) const {
 }
 
 float SpyZone::SightHeightIn(float seconds) const {
-    if (startFrame_ < 0) return nearEnd_;
-    const auto steps = static_cast<float>(eng::Time::frameCount() - startFrame_ + 1);
+    if (startStep_ < 0) return nearEnd_;
+    // The sweep is a tween: it moves only in the world's steps, not while the scene is paused.
+    const eng::Scene& s = scene();
+    const auto steps = static_cast<float>(s.worldStepCount() - startStep_ + (s.paused() ? 0 : 1));
     return SightHeightAt(steps * eng::Time::deltaTime() + seconds);
 }
 

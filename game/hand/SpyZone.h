@@ -9,8 +9,9 @@
 // `time` + 0.4, moves to the far end in 0.4 s and rests `time`; then the pass plays backwards, then
 // forwards again, for as long as the object lives.
 //
-// The sweep is a fixed function of time, so the sight's coming heights can be read ahead
-// (`SightHeightIn`): the bot plans its way past a camera with it.
+// The sweep is a fixed function of the world's time (it stands still while the scene is paused
+// behind a full-screen ad), so the sight's coming heights can be read ahead (`SightHeightIn`): the
+// bot plans its way past a camera with it.
 //
 // The camera's object must carry no rigid body: the sight's contacts then reach only its relay.
 #include "engine/scene/Component.h"
@@ -47,7 +48,7 @@ public:
 private:
     float nearEnd_ = 0.4f;
     float farEnd_ = 1.4f;
-    long long startFrame_ = -1;  // the frame whose tween step first advanced the sweep
+    long long startStep_ = -1;  // the world step (Scene::worldStepCount) that first advanced the sweep
 };
 
 }  // namespace game

@@ -56,6 +56,39 @@ TEST_F(SceneTest, LifecycleOrderAcrossFrames) {
     EXPECT_EQ(gLog, (std::vector<std::string>{"probe.OnDisable", "probe.OnEnable", "probe.Update"}));
 }
 
+// Paused, the world stands still: only the components that run while paused update, the Tweens and
+// Physics stages are skipped, and the world's step count holds while the frame count goes on.
+struct PausedProbe : Probe {
+    bool RunsWhilePaused() const override { return true; }
+};
+struct StageCounter : eng::SceneSystem {
+    explicit StageCounter(Scene&) {}
+    eng::FrameStage stage() const override { return eng::FrameStage::Tweens; }
+    void Step() override { ++steps; }
+    int steps = 0;
+};
+
+TEST_F(SceneTest, APausedSceneRunsOnlyWhatRunsWhilePausedAndHoldsTheWorldsClock) {
+    scene.CreateObject("world").AddComponent<Probe>().id = "world";
+    scene.CreateObject("overlay").AddComponent<PausedProbe>().id = "overlay";
+    auto& tweens = scene.System<StageCounter>();
+    scene.Frame();
+    scene.SetPaused(true);
+    gLog.clear();
+    scene.Frame();
+    scene.Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"overlay.Update", "overlay.Update"}));
+    EXPECT_EQ(tweens.steps, 1);
+    EXPECT_EQ(scene.frameCount(), 3);
+    EXPECT_EQ(scene.worldStepCount(), 1);
+    scene.SetPaused(false);
+    gLog.clear();
+    scene.Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"world.Update", "overlay.Update"}));
+    EXPECT_EQ(tweens.steps, 2);
+    EXPECT_EQ(scene.worldStepCount(), 2);
+}
+
 // A component made during an Update first updates in the next frame, whether or not it has a Start;
 // one with neither hook never waits for the start pass (nor keeps an anchor for it).
 TEST_F(SceneTest, ComponentsMadeDuringAnUpdateFirstUpdateInTheNextFrame) {

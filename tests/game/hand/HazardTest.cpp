@@ -78,24 +78,42 @@ TEST_F(HazardTest, ASightFailsTheRunAtOnceWhateverTheLivesLeft) {
     }
 }
 
-TEST_F(HazardTest, TheSightsComingHeightsCanBeReadAhead) {
+TEST_F(HazardTest, TheSightsComingHeightsCanBeReadAheadAcrossAPause) {
     // Far from the hand, so the run goes on; several cameras draw different dwell times and ends.
     std::vector<game::SpyZone*> spies;
     for (int i = 0; i < 4; ++i) spies.push_back(&Spy(30.0f + static_cast<float>(i)));
     Run(1.0f / 60.0f);
-    std::vector<std::vector<float>> ahead(spies.size());
-    for (std::size_t i = 0; i < spies.size(); ++i)
-        for (int k = 0; k < 600; ++k) ahead[i].push_back(spies[i]->SightHeightIn(static_cast<float>(k) / 60.0f));
-    for (int k = 0; k < 600; ++k) {
-        std::vector<float> now;
-        for (auto* spy : spies) now.push_back(spy->SightHeightIn(0.0f));
+    // Reads 600 frames ahead, then checks each frame's reading of the coming frame and the reading
+    // ahead against the height the sight shows.
+    const auto readAheadHolds = [&](int frames) {
+        std::vector<std::vector<float>> ahead(spies.size());
+        for (std::size_t i = 0; i < spies.size(); ++i)
+            for (int k = 0; k < frames; ++k) ahead[i].push_back(spies[i]->SightHeightIn(static_cast<float>(k) / 60.0f));
+        for (int k = 0; k < frames; ++k) {
+            std::vector<float> now;
+            for (auto* spy : spies) now.push_back(spy->SightHeightIn(0.0f));
+            scene->Frame();
+            for (std::size_t i = 0; i < spies.size(); ++i) {
+                const float shown = spies[i]->target->localPosition().y;
+                ASSERT_NEAR(now[i], shown, 1e-4f) << "camera " << i << " frame " << k;
+                ASSERT_NEAR(ahead[i][static_cast<std::size_t>(k)], shown, 1e-4f) << "camera " << i << " frame " << k;
+            }
+        }
+    };
+    readAheadHolds(300);
+    // Behind a full-screen ad the world stands still: so does the sight, and so does its reading.
+    scene->SetPaused(true);
+    std::vector<float> held;
+    for (auto* spy : spies) held.push_back(spy->target->localPosition().y);
+    for (int k = 0; k < 150; ++k) {
         scene->Frame();
         for (std::size_t i = 0; i < spies.size(); ++i) {
-            const float shown = spies[i]->target->localPosition().y;
-            ASSERT_NEAR(now[i], shown, 1e-4f) << "camera " << i << " frame " << k;
-            ASSERT_NEAR(ahead[i][static_cast<std::size_t>(k)], shown, 1e-4f) << "camera " << i << " frame " << k;
+            ASSERT_EQ(spies[i]->target->localPosition().y, held[i]) << "camera " << i << " paused frame " << k;
+            ASSERT_NEAR(spies[i]->SightHeightIn(0.0f), held[i], 1e-4f) << "camera " << i << " paused frame " << k;
         }
     }
+    scene->SetPaused(false);
+    readAheadHolds(600);  // after the ad the sweep goes on from where it stood
 }
 
 TEST_F(HazardTest, LeavingAWatchingCamerasVolumeSendsTheHandToARandomShelfUnlessLocked) {
