@@ -1,9 +1,11 @@
 // The small self-tending props of the track: Movable and Visibility.
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 #include "game/hand/Movable.h"
+#include "game/hand/Player.h"
 #include "game/hand/Visibility.h"
 
 namespace game {
@@ -17,6 +19,19 @@ void Unwatch(eng::Component& c) {
     if (auto* rs = c.scene().FindSystem<eng::RenderSystem>()) rs->UnwatchVisibility(c);
 }
 
+// Whether the hand has passed the piece: its near end (along the track, +z) lies behind the hand
+// rig. A piece that leaves the view while still ahead of the hand has not been passed: the camera
+// turned away from it (it turns aside while the hand stands still after a fail), and it is needed
+// when the run goes on.
+bool PassedByHand(const eng::Component& c) {
+    const Player* player = Player::instance;
+    if (!player) return true;
+    const eng::Renderer* r = c.GetComponent<eng::Renderer>();
+    const eng::Bounds b = r ? r->worldBounds() : eng::Bounds{};
+    const float nearEnd = b.empty() ? c.transform().position().z : b.min.z;
+    return nearEnd < player->transform().position().z;
+}
+
 }  // namespace
 
 void Movable::OnEnable() {
@@ -28,6 +43,7 @@ void Movable::OnEnable() {
 void Movable::OnDisable() { Unwatch(*this); }
 
 void Movable::OnBecameInvisible() {
+    if (!PassedByHand(*this)) return;
     if (eng::Transform* t = target.get()) eng::tween::KillTweensOf(*t);
     gameObject().SetActive(false);
 }
@@ -37,6 +53,7 @@ void Visibility::OnEnable() { Watch(*this); }
 void Visibility::OnDisable() { Unwatch(*this); }
 
 void Visibility::OnBecameInvisible() {
+    if (!PassedByHand(*this)) return;
     if (eng::GameObject* parent = gameObject().parent()) parent->SetActive(false);
 }
 

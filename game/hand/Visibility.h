@@ -1,6 +1,7 @@
 #pragma once
 // Visibility: deactivates its parent object once its own object has left the view of every camera
-// (a piece of track the hand has passed). It watches the cameras only while it is enabled.
+// behind the hand (a piece of track the hand has passed; one that the camera turned away from while
+// it still lay ahead stays). It watches the cameras only while it is enabled.
 #include "engine/scene/Component.h"
 
 namespace game {
