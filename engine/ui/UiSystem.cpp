@@ -95,6 +95,15 @@ Selectable* UiSystem::PressTargetAt(Vec2 screen) const {
     return nullptr;
 }
 
+std::optional<Vec2> UiSystem::PressPointOf(const Selectable& s) const {
+    if (!s.IsPressable() || ui::GroupStateOf(s.gameObject()).alpha <= 0.0f) return std::nullopt;
+    const auto frame = ui::FrameOf(s.gameObject());
+    if (!frame) return std::nullopt;
+    const Vec2 centre = TransformPoint2D(frame->toScreen, frame->rect.center());
+    if (PressTargetAt(centre) != &s) return std::nullopt;
+    return centre;
+}
+
 Button* UiSystem::ShortcutTarget(ButtonShortcut role) const {
     if (role == ButtonShortcut::None) return nullptr;
     struct Candidate {

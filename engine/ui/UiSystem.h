@@ -23,6 +23,7 @@
 // Keys: Enter/Space and Escape go to an edited input field when there is one, and otherwise to the
 // button shortcuts (Button.h).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     Graphic* Raycast(Vec2 screen) const;
     // The selectable a press at that point would go to (see the top of this file), or nullptr.
     Selectable* PressTargetAt(Vec2 screen) const;
+    // Where a tap presses `s` now: the centre of its rectangle on screen (pixels, y up) when it is
+    // pressable, not faded out and the press target there (nothing covers it); else nothing.
+    // Scripts and the bot tap there.
+    std::optional<Vec2> PressPointOf(const Selectable& s) const;
     // The button that Enter/Space (role Submit) or Escape (role Cancel) would press now, or nullptr.
     Button* ShortcutTarget(ButtonShortcut role) const;
     // Whether some graphic takes touches at that point (the pointer is over the interface).

@@ -5,7 +5,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -24,7 +23,6 @@ using namespace overlay;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr Vec2 kTopRight{1.0f, 1.0f};
-const Rgba kInk = Rgba::Hex(0x1d1d2c);
 
 const AdOverlay::HouseAd& Fallback() {
     static const AdOverlay::HouseAd ad{"PLINKORA", "Knock it all off the shelves!", Rgba::Hex(0x2f6fde),
@@ -50,11 +48,7 @@ const AdOverlay::HouseAd& AdOverlay::Creative(unsigned creative) const {
 }
 
 void AdOverlay::Build() {
-    auto& canvas = gameObject().AddComponent<eng::Canvas>();
-    canvas.SetReferenceResolution(eng::Canvas::kDefaultReference);
-    canvas.SetMatchWidthOrHeight(0.5f);
-    canvas.SetSortOrder(kSortOrder);
-    if (!gameObject().GetComponent<eng::RectTransform>()) gameObject().AddComponent<eng::RectTransform>();
+    OverlayCanvas(gameObject(), kSortOrder);
 
     // The banner: 320x50 points at three pixels a point.
     eng::GameObject& banner = Box(gameObject(), "banner", kBottom, {0.0f, 75.0f}, {960.0f, 150.0f});

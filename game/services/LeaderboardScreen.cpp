@@ -5,7 +5,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/services/LeaderboardService.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +21,6 @@ namespace {
 using eng::Rgba;
 using namespace overlay;
 
-const Rgba kInk = Rgba::Hex(0x1d1d2c);
 
 std::string Day(std::int64_t unixTime) {
     const std::time_t t = static_cast<std::time_t>(unixTime);
@@ -54,10 +52,7 @@ void LeaderboardScreen::OnDestroy() {
 }
 
 void LeaderboardScreen::Build() {
-    auto& canvas = gameObject().AddComponent<eng::Canvas>();
-    canvas.SetReferenceResolution(eng::Canvas::kDefaultReference);
-    canvas.SetMatchWidthOrHeight(0.5f);
-    canvas.SetSortOrder(kSortOrder);
+    OverlayCanvas(gameObject(), kSortOrder);
 
     // The menu's trophy, top left.
     eng::GameObject& trophy = Box(gameObject(), names::overlay::kBoard, {0.0f, 1.0f}, {110.0f, -480.0f}, {140.0f, 140.0f});

@@ -1,11 +1,21 @@
 #include "game/services/OverlayParts.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiShapes.h"
 #include "engine/ui/UiSystem.h"
 
 namespace game::overlay {
+
+eng::Canvas& OverlayCanvas(eng::GameObject& go, int sortOrder) {
+    auto& canvas = go.AddComponent<eng::Canvas>();
+    canvas.SetReferenceResolution(eng::Canvas::kDefaultReference);
+    canvas.SetMatchWidthOrHeight(0.5f);
+    canvas.SetSortOrder(sortOrder);
+    if (!go.GetComponent<eng::RectTransform>()) go.AddComponent<eng::RectTransform>();
+    return canvas;
+}
 
 eng::GameObject& Box(eng::GameObject& parent, const char* name, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size) {
     eng::GameObject& go = parent.CreateChild(name);
@@ -40,7 +50,7 @@ eng::Text& Label(eng::GameObject& parent, const char* name, eng::Vec2 anchor, en
 
 eng::Button& CloseButton(eng::GameObject& parent, const char* name, eng::Vec2 anchor, eng::Vec2 position) {
     eng::GameObject& go = Box(parent, name, anchor, position, {132.0f, 132.0f});
-    Rounded(go, eng::Rgba::Hex(0x1d1d2c, 0.85f), 66.0f);
+    Rounded(go, eng::Rgba(kInk.r, kInk.g, kInk.b, 0.85f), 66.0f);
     auto& button = go.AddComponent<eng::Button>();
     button.SetShortcut(eng::ButtonShortcut::Cancel);
     Label(go, "cross", {0.5f, 0.5f}, {0.0f, 4.0f}, {132.0f, 132.0f}, "X", 64.0f, eng::Rgba::White());
@@ -48,14 +58,9 @@ eng::Button& CloseButton(eng::GameObject& parent, const char* name, eng::Vec2 an
 }
 
 std::optional<eng::Vec2> PressableAt(const eng::Button* b) {
-    if (!b || !b->IsPressable() || !b->gameObject().activeInHierarchy()) return std::nullopt;
-    if (eng::ui::GroupStateOf(b->gameObject()).alpha <= 0.0f) return std::nullopt;
-    const auto frame = eng::ui::FrameOf(b->gameObject());
-    const eng::UiSystem* ui = b->scene().FindSystem<eng::UiSystem>();
-    if (!frame || !ui) return std::nullopt;
-    const eng::Vec2 centre = eng::TransformPoint2D(frame->toScreen, frame->rect.center());
-    if (ui->PressTargetAt(centre) != b) return std::nullopt;
-    return centre;
+    const eng::UiSystem* ui = b ? b->scene().FindSystem<eng::UiSystem>() : nullptr;
+    if (!ui) return std::nullopt;
+    return ui->PressPointOf(*b);
 }
 
 }  // namespace game::overlay

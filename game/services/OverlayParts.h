@@ -10,8 +10,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace eng {
+class Canvas;
+}
+
 namespace game::overlay {
 
+// The ink of the overlays' dark texts and buttons.
+inline const eng::Rgba kInk = eng::Rgba::Hex(0x1d1d2c);
+
+// The overlay's own canvas on `go`, above the game's screens at `sortOrder`, laid out like them.
+eng::Canvas& OverlayCanvas(eng::GameObject& go, int sortOrder);
 // A child laid out at `position` from `anchor` of its parent, centred on its pivot.
 eng::GameObject& Box(eng::GameObject& parent, const char* name, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size);
 // A child over the whole of its parent.

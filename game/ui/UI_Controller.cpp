@@ -295,17 +295,10 @@ const eng::Selectable* UI_Controller::FindPressable(const std::string& name) con
 }
 
 std::optional<eng::Vec2> UI_Controller::CommandButtonScreenPosition(const std::string& command) const {
-    {
-        const eng::Selectable* b = FindPressable(command);
-        if (!b || !b->IsPressable()) return std::nullopt;
-        if (eng::ui::GroupStateOf(b->gameObject()).alpha <= 0.0f) return std::nullopt;
-        const auto frame = eng::ui::FrameOf(b->gameObject());
-        const eng::UiSystem* ui = scene().FindSystem<eng::UiSystem>();
-        if (!frame || !ui) return std::nullopt;
-        const eng::Vec2 centre = eng::TransformPoint2D(frame->toScreen, frame->rect.center());
-        if (ui->PressTargetAt(centre) != b) return std::nullopt;
-        return centre;
-    }
+    const eng::Selectable* b = FindPressable(command);
+    const eng::UiSystem* ui = scene().FindSystem<eng::UiSystem>();
+    if (!b || !ui) return std::nullopt;
+    return ui->PressPointOf(*b);
 }
 
 // ---- screens ------------------------------------------------------------------------------------
