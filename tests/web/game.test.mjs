@@ -1,13 +1,15 @@
 // The web build end to end, as a player on a phone meets it: Debian's Chromium in a phone-sized touch
 // context loads the page; the menu is drawn with WebGL2; a tap starts the level and the sound and a
-// swipe moves the hand (both seen in the game's event log on the console); the saved state and its
-// level survive a reload; a browser without WebGL2 gets a plain message. Screenshots land in
-// build/web/test-shots for a person to look at.
+// swipe moves the hand (both seen in the game's event log on the console); the saved state survives
+// a reload, and so does a level the bot has won in the page; the page fills a landscape phone and a
+// desktop window and follows a rotation and a resize, where a click, a mouse drag and the arrow keys
+// play; a browser without WebGL2 gets a plain message. Screenshots land in build/web/test-shots for a
+// person to look at; the figures (first frame, frames a second) are reported as test diagnostics.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import { serveSite, launchChromium, phone, watchConsole, siteDir } from "./harness.mjs";
+import { serveSite, launchChromium, phone, landscapePhone, desktop, watchConsole, siteDir } from "./harness.mjs";
 
 const shots = join(siteDir, "..", "test-shots");
 
@@ -71,6 +73,77 @@ async function storageSettled(page) {
   }, null, { timeout: 30000 });
 }
 
+// A first launch asks for ad consent over the menu: a player agrees with the blue button (with a
+// tap, or a click where there is no touch screen). Saves what was shown as `name`.png.
+async function answerConsent(page, name) {
+  const asked = await page.screenshot();
+  await writeFile(join(shots, name + ".png"), asked);
+  const agree = await readScreenshot(page, asked, [50, 115, 225]);
+  if (agree.found < 2000) return false;
+  if (await page.evaluate(() => navigator.maxTouchPoints > 0)) await page.touchscreen.tap(agree.x, agree.y);
+  else await page.mouse.click(agree.x, agree.y);
+  await page.waitForTimeout(1000);
+  return true;
+}
+
+// Loads the page and waits through the menu's entrance; resolves to the milliseconds from navigation
+// to the first drawn frame.
+async function openMenu(page, log, url) {
+  await page.goto(url);
+  let firstFrame;
+  await until("the first frame", () => (firstFrame = log.lines.find((l) => l.startsWith("first frame drawn"))), 120);
+  await until("the level's set-up", () => log.events.some((e) => e.event === "setup"), 30);
+  await page.waitForTimeout(1500);  // the menu's entrance
+  return +/([0-9]+) ms/.exec(firstFrame)[1];
+}
+
+// The canvas's drawing buffer in device pixels, and what the page's layout gives it.
+const canvasSize = (page) => page.evaluate(() => {
+  const c = document.getElementById("canvas");
+  return { width: c.width, height: c.height, wanted: [Math.round(c.clientWidth * devicePixelRatio), Math.round(c.clientHeight * devicePixelRatio)] };
+});
+
+// The shelf index of the hand, from the event log.
+const shelfOf = (log) => log.events.filter((e) => e.event === "shelf").at(-1)?.index;
+
+// The hand takes the player's moves a second of game time after the start: moves again, as a player
+// would, until the hand is on another shelf (a software renderer may need a few seconds for that
+// second). Resolves to the shelf index it left.
+async function moveHand(page, log, move) {
+  const before = shelfOf(log);
+  const end = Date.now() + 60000;
+  while (shelfOf(log) === before && Date.now() < end) {
+    await move();
+    await page.waitForTimeout(500);
+  }
+  return before;
+}
+
+// The frames the page draws a second, counted over `seconds` of the browser's frame callbacks (the
+// game draws one frame in each).
+const framesPerSecond = (page, seconds) => page.evaluate((seconds) => new Promise((resolve) => {
+  let frames = 0;
+  const start = performance.now();
+  const count = (now) => {
+    if (now - start < seconds * 1000) { ++frames; requestAnimationFrame(count); }
+    else resolve(frames / ((now - start) / 1000));
+  };
+  requestAnimationFrame(count);
+}), seconds);
+
+// Whether the browser's storage holds the same copy of a saved file as the page's memory.
+const storedAsInMemory = (page, file) => page.evaluate(async (file) => {
+  const request = (r) => new Promise((resolve, reject) => { r.onsuccess = () => resolve(r.result); r.onerror = () => reject(r.error); });
+  const db = await request(indexedDB.open("/data"));
+  try {
+    const stored = await request(db.transaction("FILE_DATA").objectStore("FILE_DATA").get(file));
+    const memory = window.FS.readFile(file);
+    return !!stored && stored.contents.length === memory.length && stored.contents.every((b, i) => b === memory[i]);
+  } finally {
+    db.close();
+  }
+}, file);
+
 test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
   await mkdir(shots, { recursive: true });
   const site = await serveSite();
@@ -82,24 +155,15 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
   const sawEvent = (name, extra = () => true) => log.events.some((e) => e.event === name && extra(e));
 
   await t.test("the page loads and WebGL2 draws the menu", async () => {
-    await page.goto(site.url + "?events&seed=7");
-    await until("the first frame", () => log.lines.some((l) => l.startsWith("first frame drawn")), 120);
-    await until("the level's set-up", () => sawEvent("setup"), 30);
-    await page.waitForTimeout(1500);  // the menu's entrance
+    const firstFrame = await openMenu(page, log, site.url + "?events&seed=7");
+    t.diagnostic(`first frame drawn ${firstFrame} ms after navigation (390x844 at 2x)`);
     assert.ok(log.lines.some((l) => l.includes("OpenGL ES 3.0 (WebGL 2.0")), log.lines.join("\n"));
     // A phone's browser holds a page's sound back until the first touch; headless Chromium does not,
     // so the sound output is held back here by hand, as a phone would: the first touch must start it.
     await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
     assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), "suspended");
-    // A first launch asks for ad consent over the menu: a player agrees with the blue button, which
-    // is then the page's first touch.
-    const asked = await page.screenshot();
-    await writeFile(join(shots, "consent.png"), asked);
-    const agree = await readScreenshot(page, asked, [50, 115, 225]);
-    if (agree.found > 2000) {
-      await page.touchscreen.tap(agree.x, agree.y);
-      await page.waitForTimeout(1000);
-    }
+    // The answer to the ad-consent question of a first launch is then the page's first touch.
+    await answerConsent(page, "consent");
     const png = await page.screenshot();
     await writeFile(join(shots, "menu.png"), png);
     const menu = await readScreenshot(page, png, [255, 140, 0]);
@@ -114,17 +178,9 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
     await page.touchscreen.tap(x, y);
     await page.waitForFunction(() => window.Module.SDL2.audioContext.state === "running", null, { timeout: 10000 });
     await until("the level's start", () => sawEvent("start", (e) => e.level === 1), 30);
-    // The hand takes the player's swipes a second of game time after the start: swipe up again, as
-    // a player would, until it moves (a software renderer may need a few seconds for that second).
     const cdp = await context.newCDPSession(page);
-    const shelf = () => log.events.filter((e) => e.event === "shelf").at(-1)?.index;
-    const before = shelf();
-    const end = Date.now() + 60000;
-    while (shelf() === before && Date.now() < end) {
-      await swipe(cdp, page.viewportSize().width / 2, 520, 380);
-      await page.waitForTimeout(500);
-    }
-    assert.equal(shelf(), before + 1, "the swipe up did not move the hand one shelf up");
+    const before = await moveHand(page, log, () => swipe(cdp, page.viewportSize().width / 2, 520, 380));
+    assert.equal(shelfOf(log), before + 1, "the swipe up did not move the hand one shelf up");
     await page.waitForTimeout(300);
     await writeFile(join(shots, "run.png"), await page.screenshot());
   });
@@ -147,6 +203,107 @@ test("the game in a phone's browser", { timeout: 600000 }, async (t) => {
     assert.equal(log.events.find((e) => e.event === "setup").level, level, "the reload changed the saved level");
     await page.waitForTimeout(1000);
     await writeFile(join(shots, "after-reload.png"), await page.screenshot());
+  });
+});
+
+test("a level won in the page survives a reload", { timeout: 600000 }, async (t) => {
+  const site = await serveSite();
+  const browser = await launchChromium();
+  t.after(async () => { await browser.close(); await site.close(); });
+  // At 1x: the bot plays a whole level, and a software renderer draws a quarter of the pixels faster.
+  const page = await (await browser.newContext({ ...phone, deviceScaleFactor: 1 })).newPage();
+  const log = watchConsole(page);
+  const won = () => log.events.find((e) => e.event === "save" && e.key === "gameplay.level" && e.value === 2 && e.committed);
+
+  const firstFrame = await openMenu(page, log, site.url + "?bot&events&seed=7");
+  await until("the bot's start", () => log.events.some((e) => e.event === "start"), 60);
+  t.diagnostic(`first frame drawn ${firstFrame} ms after navigation (390x844 at 1x)`);
+  t.diagnostic(`the bot playing: ${(await framesPerSecond(page, 10)).toFixed(1)} frames a second (390x844 at 1x)`);
+  await until("the bot's win of level 1", won, 480);
+
+  // Each committed write is copied to the browser's storage as it happens: the win is there well
+  // before a player could reload, without waiting for the page to be hidden.
+  const wonAt = Date.now();
+  while (!(await storedAsInMemory(page, "/data/prefs.db"))) {
+    assert.ok(Date.now() - wonAt < 5000, "the win was not copied to the browser's storage within 5 s");
+    await page.waitForTimeout(50);
+  }
+  t.diagnostic(`the win was in the browser's storage ${Date.now() - wonAt} ms after its line on the console`);
+  log.clear();
+  await page.goto(site.url + "?events");  // at once, and without the bot
+  await until("the level's set-up after the reload", () => log.events.some((e) => e.event === "setup"), 120);
+  assert.equal(log.events.find((e) => e.event === "setup").level, 2, "the reload forgot the won level");
+  await page.waitForTimeout(1500);  // the menu's entrance
+  await answerConsent(page, "won-consent");
+  await writeFile(join(shots, "won-level-after-reload.png"), await page.screenshot());
+});
+
+test("the page fills any window and follows its changes", { timeout: 300000 }, async (t) => {
+  const site = await serveSite();
+  const browser = await launchChromium();
+  t.after(async () => { await browser.close(); await site.close(); });
+
+  // The drawing buffer follows the window in device pixels, the picture is the game's, and the start
+  // button is where the layout put it for that shape: found by colour and pressed.
+  async function checkWindow(page, name) {
+    const size = await canvasSize(page);
+    assert.deepEqual([size.width, size.height], size.wanted, `${name}: the canvas does not fill the window`);
+    const png = await page.screenshot();
+    await writeFile(join(shots, name + ".png"), png);
+    const seen = await readScreenshot(page, png, [255, 140, 0]);
+    assert.ok(seen.colours > 150, `${name}: only ${seen.colours} colours`);
+    return seen;
+  }
+  // After a change of the window's size: once the game has taken the new size.
+  async function resized(page, viewport) {
+    await page.setViewportSize(viewport);
+    const end = Date.now() + 10000;
+    for (let s = await canvasSize(page); s.width !== s.wanted[0] || s.height !== s.wanted[1]; s = await canvasSize(page)) {
+      assert.ok(Date.now() < end, `the canvas stayed ${s.width}x${s.height} after the window became ${s.wanted.join("x")}`);
+      await page.waitForTimeout(100);
+    }
+    await page.waitForTimeout(500);
+  }
+
+  await t.test("a phone held sideways, then turned upright", async () => {
+    const context = await browser.newContext(landscapePhone);
+    const page = await context.newPage();
+    const log = watchConsole(page);
+    await openMenu(page, log, site.url + "?events&seed=7");
+    await answerConsent(page, "landscape-consent");
+    assert.ok((await checkWindow(page, "landscape")).found > 1000, "no start button in landscape");
+    await resized(page, phone.viewport);
+    const start = await checkWindow(page, "turned-upright");
+    assert.ok(start.found > 1000, "no start button after turning upright");
+    await page.touchscreen.tap(start.x, start.y);
+    await until("the level's start after turning upright", () => log.events.some((e) => e.event === "start"), 30);
+    await context.close();
+  });
+
+  await t.test("a desktop window: a click starts, a mouse drag and the arrow keys steer, a resize", async () => {
+    const context = await browser.newContext(desktop);
+    const page = await context.newPage();
+    const log = watchConsole(page);
+    await openMenu(page, log, site.url + "?events&seed=7");
+    await answerConsent(page, "desktop-consent");
+    const start = await checkWindow(page, "desktop");
+    assert.ok(start.found > 2000, "no start button on the desktop");
+    await page.mouse.click(start.x, start.y);
+    await until("the level's start", () => log.events.some((e) => e.event === "start"), 30);
+    const x = desktop.viewport.width / 2;
+    const before = await moveHand(page, log, async () => {
+      await page.mouse.move(x, 500);
+      await page.mouse.down();
+      await page.mouse.move(x, 350, { steps: 10 });
+      await page.waitForTimeout(200);
+      await page.mouse.up();
+    });
+    assert.equal(shelfOf(log), before + 1, "the mouse drag up did not move the hand one shelf up");
+    await page.keyboard.press("ArrowDown");
+    await until("the hand a shelf down", () => shelfOf(log) === before, 10);
+    await resized(page, { width: 900, height: 900 });
+    await checkWindow(page, "desktop-resized");
+    await context.close();
   });
 });
 

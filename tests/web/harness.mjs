@@ -35,6 +35,10 @@ export async function serveSite() {
 
 // A phone held upright: 390x844 points, touch, a mobile browser.
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// The same phone turned on its side.
+export const landscapePhone = { ...phone, viewport: { width: 844, height: 390 } };
+// A desktop browser's window: a mouse and a keyboard, no touch.
+export const desktop = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 };
 
 export async function launchChromium(extraArgs = []) {
   return chromium.launch({
