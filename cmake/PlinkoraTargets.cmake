@@ -6,9 +6,11 @@ target_compile_options(plinkora_options INTERFACE
   -Woverloaded-virtual -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
 if(EMSCRIPTEN)
   # Exceptions are caught in a few places (option and content parsing): the web toolchain needs them
-  # switched on, at compile and link time alike.
-  target_compile_options(plinkora_options INTERFACE -fexceptions)
-  target_link_options(plinkora_options INTERFACE -fexceptions)
+  # switched on, at compile and link time alike. WebAssembly's own exceptions cost nothing until one
+  # is thrown; the JavaScript-emulated kind routes every call that may throw through JavaScript and
+  # made the module a tenth larger.
+  target_compile_options(plinkora_options INTERFACE -fwasm-exceptions)
+  target_link_options(plinkora_options INTERFACE -fwasm-exceptions)
 endif()
 if(PLINKORA_SANITIZE)
   target_compile_options(plinkora_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
