@@ -3,8 +3,9 @@
 // swipe moves the hand (both seen in the game's event log on the console); the saved state survives
 // a reload, and so does a level the bot has won in the page; the page fills a landscape phone and a
 // desktop window and follows a rotation and a resize, where a click, a mouse drag and the arrow keys
-// play; a browser without WebGL2 gets a plain message. Screenshots land in build/web/test-shots for a
-// person to look at; the figures (first frame, frames a second) are reported as test diagnostics.
+// play; a browser without WebGL2 or WebAssembly exceptions gets a plain message. Screenshots land in
+// build/web/test-shots for a person to look at; the figures (first frame, frames a second) are
+// reported as test diagnostics.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
@@ -307,13 +308,19 @@ test("the page fills any window and follows its changes", { timeout: 300000 }, a
   });
 });
 
-test("a browser without WebGL2 is told so plainly", { timeout: 60000 }, async (t) => {
-  const site = await serveSite();
-  const browser = await launchChromium(["--disable-webgl"]);
-  t.after(async () => { await browser.close(); await site.close(); });
-  const page = await (await browser.newContext(phone)).newPage();
-  await page.goto(site.url);
-  await page.waitForFunction(() => document.getElementById("status").textContent.includes("WebGL 2"), null, { timeout: 30000 });
-  assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game was loaded all the same");
-  await writeFile(join(shots, "no-webgl2.png"), await page.screenshot());
-});
+// A browser that lacks what the game needs is told so plainly, before the game downloads.
+for (const [lacks, flag, text, shot] of [
+  ["WebGL2", "--disable-webgl", "WebGL 2", "no-webgl2"],
+  ["WebAssembly exceptions", "--js-flags=--no-wasm-legacy-eh", "WebAssembly lacks exceptions", "no-wasm-exceptions"],
+]) {
+  test(`a browser without ${lacks} is told so plainly`, { timeout: 60000 }, async (t) => {
+    const site = await serveSite();
+    const browser = await launchChromium([flag]);
+    t.after(async () => { await browser.close(); await site.close(); });
+    const page = await (await browser.newContext(phone)).newPage();
+    await page.goto(site.url);
+    await page.waitForFunction((text) => document.getElementById("status").textContent.includes(text), text, { timeout: 30000 });
+    assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game was loaded all the same");
+    await writeFile(join(shots, shot + ".png"), await page.screenshot());
+  });
+}
