@@ -5,6 +5,7 @@
 #include "content/HandRigBuilder.h"
 #include "content/HazardBuilders.h"
 #include "content/SoundSet.h"
+#include "content/UiIcons.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -90,14 +91,15 @@ std::vector<game::AdOverlay::HouseAd> HouseAds(const ProgressionContent& p) {
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         return s;
     };
+    // Not the hands every player wears from the start: nothing to look forward to.
     for (const SkinDef& skin : p.skins)
-        ads.push_back({"NEW HAND: " + upper(skin.ID.rfind("Skin", 0) == 0 && skin.ID.size() > 4 ? skin.ID.substr(4) : skin.ID),
-                       skin.levelToUnlock <= 1 ? std::string("Yours from the start")
-                                               : "Reach level " + std::to_string(skin.levelToUnlock) + " to wear it",
-                       skin.sleeve, skin.tone});
+        if (skin.levelToUnlock > 1)
+            ads.push_back({"NEW HAND: " + upper(skin.ID.rfind("Skin", 0) == 0 && skin.ID.size() > 4 ? skin.ID.substr(4) : skin.ID),
+                           "Reach level " + std::to_string(skin.levelToUnlock) + " to wear it", skin.sleeve, skin.tone,
+                           icons::Glove()});
     for (const ThemeDef& theme : p.themes)
-        ads.push_back({upper(theme.name) + " SHOP", "A new colour theme after every won level", theme.wall.main,
-                       theme.desk.main});
+        ads.push_back({upper(theme.name) + " SHOP", "New colours after every level won", theme.wall.main,
+                       theme.desk.main, icons::Shelves()});
     return ads;
 }
 

@@ -235,6 +235,17 @@ ICON(Rays, {
     return sdf::Intersect(sdf::Intersect(wedge, r - 0.98f), 0.12f - r);
 })
 
+ICON(Shelves, {
+    // Two posts and three boards, a tin, a box and a bottle on the upper two.
+    float d = Union(sdf::Box(p, {-0.66f, 0.0f}, {0.07f, 0.8f}, 0.03f), sdf::Box(p, {0.66f, 0.0f}, {0.07f, 0.8f}, 0.03f));
+    for (float y : {-0.72f, -0.12f, 0.48f}) d = Union(d, sdf::Box(p, {0.0f, y}, {0.66f, 0.06f}, 0.02f));
+    d = Union(d, sdf::Box(p, {-0.3f, 0.0f}, {0.14f, 0.06f}, 0.04f));                 // a tin on the middle board
+    d = Union(d, sdf::Box(p, {0.22f, 0.07f}, {0.2f, 0.13f}, 0.03f));                 // a box beside it
+    d = Union(d, sdf::Box(p, {-0.22f, 0.67f}, {0.09f, 0.13f}, 0.05f));               // a bottle up top...
+    d = Union(d, sdf::Box(p, {-0.22f, 0.83f}, {0.04f, 0.05f}, 0.01f));               // ...and its neck
+    return Union(d, sdf::Circle(p, {0.28f, 0.68f}, 0.14f));                           // an orange
+})
+
 #undef ICON
 
 }  // namespace content::icons

@@ -31,5 +31,6 @@ const eng::SpritePtr& Pointer();     // the tutorial's hand: a finger pointing u
 const eng::SpritePtr& Ring();        // a ring (outer radius 1, inner 0.7): timers
 const eng::SpritePtr& Heart();       // one life
 const eng::SpritePtr& Rays();        // a sunburst of twelve tapering rays: behind a reward
+const eng::SpritePtr& Shelves();     // a shop's shelf unit with goods on its boards: colour themes
 
 }  // namespace content::icons

@@ -30,6 +30,20 @@ const AdOverlay::HouseAd& Fallback() {
     return ad;
 }
 
+// The house ad's picture over a swatch: three quarters of it, shown only when the ad has one.
+eng::Image& Picture(eng::GameObject& swatch) {
+    const eng::Vec2 size = swatch.GetComponent<eng::RectTransform>()->sizeDelta() * 0.72f;
+    auto& image = Box(swatch, "picture", {0.5f, 0.5f}, {0.0f, 0.0f}, size).AddComponent<eng::Image>();
+    image.SetEnabled(false);
+    return image;
+}
+
+void ShowPicture(eng::Image& image, const AdOverlay::HouseAd& ad) {
+    image.SetEnabled(ad.picture != nullptr);
+    image.SetSprite(ad.picture);
+    image.SetColor(ad.colour);
+}
+
 int Seconds(float remaining) { return static_cast<int>(std::ceil(remaining - 1e-4f)); }
 
 }  // namespace
@@ -55,6 +69,7 @@ void AdOverlay::Build() {
     Rounded(banner, Rgba::White(), 18.0f);
     eng::GameObject& bannerSwatch = Box(banner, "swatch", {0.0f, 0.5f}, {85.0f, 0.0f}, {110.0f, 110.0f});
     bannerSwatch_ = &Rounded(bannerSwatch, Fallback().accent, 24.0f);
+    bannerPicture_ = &Picture(bannerSwatch);
     bannerTitle_ = &Label(banner, "title", kCentre, {70.0f, 28.0f}, {760.0f, 60.0f}, "", 44.0f, kInk);
     bannerLine_ = &Label(banner, "line", kCentre, {70.0f, -32.0f}, {760.0f, 50.0f}, "", 32.0f, Rgba::Hex(0x6b6b7b));
     Label(banner, "adTag", {1.0f, 1.0f}, {-34.0f, -22.0f}, {60.0f, 30.0f}, "AD", 22.0f, Rgba::Hex(0x9a9aa8));
@@ -72,6 +87,7 @@ void AdOverlay::Build() {
     tag_ = &Label(card, "tag", {0.0f, 1.0f}, {190.0f, -60.0f}, {320.0f, 50.0f}, "AD", 34.0f, Rgba{1.0f, 1.0f, 1.0f, 0.85f});
     eng::GameObject& swatch = Box(card, "swatch", kCentre, {0.0f, 180.0f}, {420.0f, 420.0f});
     swatchImage_ = &Rounded(swatch, Fallback().accent, 90.0f);
+    picture_ = &Picture(swatch);
     title_ = &Label(card, "title", kCentre, {0.0f, -170.0f}, {780.0f, 150.0f}, "", 68.0f, Rgba::White());
     line_ = &Label(card, "line", kCentre, {0.0f, -320.0f}, {760.0f, 120.0f}, "", 42.0f, Rgba{1.0f, 1.0f, 1.0f, 0.9f});
     eng::GameObject& bar = Box(card, "bar", kBottom, {0.0f, 90.0f}, {700.0f, 28.0f});
@@ -106,6 +122,7 @@ void AdOverlay::Update() {
         bannerTitle_->SetText(ad.title);
         bannerLine_->SetText(ad.line);
         bannerSwatch_->SetColor(ad.accent);
+        ShowPicture(*bannerPicture_, ad);
     }
     if (banner_->activeSelf() != (shownBanner != nullptr)) banner_->SetActive(shownBanner != nullptr);
 
@@ -123,6 +140,7 @@ void AdOverlay::Update() {
         const HouseAd& house = Creative(ad->creative);
         cardImage_->SetColor(house.colour);
         swatchImage_->SetColor(house.accent);
+        ShowPicture(*picture_, house);
         title_->SetText(house.title);
         line_->SetText(house.line);
         tag_->SetText(rewarded ? "AD - REWARD" : "AD");

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
@@ -41,6 +42,7 @@ public:
         std::string line;   // "Reach level 12 to wear it"
         eng::Rgba colour;   // the card
         eng::Rgba accent;   // the animated swatch
+        eng::SpritePtr picture;  // drawn on the swatch in the card's colour (none: a plain swatch)
     };
 
     eng::LocalAdService* service = nullptr;
@@ -62,7 +64,7 @@ private:
 
     eng::Handle<eng::GameObject> banner_, full_, card_, swatch_, bar_;
     eng::Handle<eng::Text> bannerTitle_, bannerLine_, tag_, title_, line_, countdown_, note_;
-    eng::Handle<eng::Image> bannerSwatch_, cardImage_, swatchImage_, barFill_;
+    eng::Handle<eng::Image> bannerSwatch_, bannerPicture_, cardImage_, swatchImage_, picture_, barFill_;
     eng::Handle<eng::Button> close_;
     std::string shownKey_;  // what the full-screen panel was last filled for
 };
