@@ -52,12 +52,17 @@ Window::CreateResult Window::Create(const WindowOptions& o) {
     if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
 
-    // Desktop GL 3.3 core first, then OpenGL ES 3.0: the renderer uses only what both offer.
+    // Desktop GL 3.3 core first, then OpenGL ES 3.0: the renderer uses only what both offer. A
+    // browser has only the second (WebGL2), so it is not asked for the first.
     struct Attempt {
         int profile, major, minor;
         bool gles;
     };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    const Attempt attempts[] = {
+#ifndef __EMSCRIPTEN__
+        {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+#endif
+        {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
     std::string lastError;
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
