@@ -541,7 +541,7 @@ eng::GameObject& BuildHandRig(eng::Scene& scene, const SkinLook& look) {
         go.transform().SetLocalPosition(camPos);
         go.transform().SetLocalRotation(glm::quatLookAtLH(glm::normalize(lookAt - camPos), Vec3(0, 1, 0)));
         auto& cam = go.AddComponent<eng::Camera>();
-        cam.SetFieldOfView(25.0f);
+        cam.SetFieldOfView(game::Player::kDesignFov);
         cam.SetClipPlanes(0.1f, 60.0f);
         if (std::string(name) == game::names::rig::kMainCamera) {
             go.SetTag(game::names::tag::kMainCamera);

@@ -53,9 +53,13 @@ inline constexpr float kHandTouchRadius = 0.15f;  // the hand trigger's radius
 // x 1.61 at a shelf and stays clear of the boards (x 1.31) between shelves.
 inline constexpr eng::Vec3 kHandTouchCentre{0.16f, 0.0f, 0.06f};
 inline constexpr float kCameraTriggerReach = 0.6f;  // how far ahead of the hand target it reaches
-// The main camera in the camera rig's space, and the point it looks at.
-inline constexpr eng::Vec3 kCameraPosition{0.30f, 1.95f, -3.70f};
-inline constexpr eng::Vec3 kCameraLookAt{1.29f, 1.25f, 0.0f};
+// The main camera in the camera rig's space, and the point it looks at: high over the aisle behind
+// the shoulder, looking down the track past the hand (Player::kDesignFov on a 9:16 phone). The
+// frame holds the hand at all three shelf heights and in its damage pose, the shelves ahead up the
+// screen, and the aisle floor beside the hand where knocked items land and their prices float
+// up; the shoulder stays out of a portrait frame.
+inline constexpr eng::Vec3 kCameraPosition{0.55f, 2.30f, -2.90f};
+inline constexpr eng::Vec3 kCameraLookAt{1.15f, 0.75f, 1.10f};
 
 // How a skin looks.
 struct SkinLook {

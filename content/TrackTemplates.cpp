@@ -479,13 +479,18 @@ void TrackTemplates::AddShopBehindStart(GameObject& firstStand) {
     // Every level places its first stand at the start and its first room section a fixed way on,
     // so the section before that room has a fixed place in the first stand's frame. Behind every
     // later room section lies the previous one, so only the first stand carries this.
+    // The same holds for the section after that room: the camera looks down the aisle, and before
+    // the hand reaches the first room's marker (and the next room is built over it) the view from
+    // the start reaches past the first room's far end.
     const float L = kRoomLength;
-    GameObject& back = firstStand.CreateChild("behind");
-    back.transform().SetLocalPosition(game::GameManager::firstRoomPos - game::GameManager::startPos - Vec3(0.0f, 0.0f, L));
-    AddBox(back, "floor", {0.0f, -0.5f, 0.0f}, {7.0f, 1.0f, L}, mats_.matGround, false);
-    AddBox(back, "wallLeft", {-3.05f, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, false);
-    AddBox(back, "wallRight", {3.65f, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, false);
-    AddBox(back, "ceiling", {0.3f, 3.25f, 0.0f}, {5.9f, 0.1f, L}, mats_.matCeiling, false);
+    for (const auto& [name, dz] : {std::pair<const char*, float>{"behind", -L}, {"ahead", L}}) {
+        GameObject& shell = firstStand.CreateChild(name);
+        shell.transform().SetLocalPosition(game::GameManager::firstRoomPos - game::GameManager::startPos + Vec3(0.0f, 0.0f, dz));
+        AddBox(shell, "floor", {0.0f, -0.5f, 0.0f}, {7.0f, 1.0f, L}, mats_.matGround, false);
+        AddBox(shell, "wallLeft", {-3.05f, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, false);
+        AddBox(shell, "wallRight", {3.65f, 1.6f, 0.0f}, {1.0f, 3.2f, L}, mats_.matWall, false);
+        AddBox(shell, "ceiling", {0.3f, 3.25f, 0.0f}, {5.9f, 0.1f, L}, mats_.matCeiling, false);
+    }
 }
 
 void TrackTemplates::AddBoxes(GameObject& parent, const std::string& name,

@@ -94,9 +94,10 @@ public:
     std::vector<float> blendValueList;  // finish variants not shown yet in this pass
     static constexpr std::array<float, 3> handPosY{0.36f, 0.84f, 1.23f};
     // The cameras' field of view at a set-up and at the end of the finish zoom, on the screen the
-    // run is framed for; a camera's aspect table scales both for other screens.
-    static constexpr float kDesignFov = 25.0f;
-    static constexpr float kFinishFov = 18.0f;
+    // run is framed for (a 9:16 phone, the camera where the rig template puts it); a camera's
+    // aspect table scales both for other screens. The finish closes in to 18/25 of the run's view.
+    static constexpr float kDesignFov = 48.0f;
+    static constexpr float kFinishFov = kDesignFov * 18.0f / 25.0f;
     int indexHandPosY = 0;
     bool followCurve = false;  // riding a curved stand's height profile
     float followSpeed = 0.0f;  // extra forward speed on curved stands

@@ -1,6 +1,7 @@
 // The menu's view at launch: the camera stands behind the start of the track, and wherever it looks,
 // over the whole screen of a portrait window (the game's own, a tall phone's, a tablet's), it sees
-// the shop's floor, walls or ceiling, never past the shop's edge into the background colour.
+// the shop's floor, walls or ceiling, never past the shop's edge into the background colour (but
+// for the aisle's vanishing point, far down the track).
 #include "ScenarioFixture.h"
 
 #include <algorithm>
@@ -75,6 +76,14 @@ bool SeesShopAlong(const eng::Ray& r, const std::vector<Box>& shell) {
     return bestAxis != 2;
 }
 
+// The camera looks down the aisle: straight along it, at the horizon, the view reaches past the
+// shop built so far (the first room and the section after it), where the next room is built
+// before the hand gets there. Only that speck may show the background.
+bool AtTheAislesVanishingPoint(const eng::Ray& r) {
+    const eng::Vec3 d = glm::normalize(r.direction);
+    return d.z > 0.95f && std::fabs(d.y) < std::sin(3.0f * eng::kDeg2Rad);
+}
+
 TEST_F(Scenario, TheMenusViewSeesTheShopWholeToTheScreensEdges) {
     struct Size {
         int width, height;
@@ -102,7 +111,7 @@ TEST_F(Scenario, TheMenusViewSeesTheShopWholeToTheScreensEdges) {
                                           eng::Vec2(f, 0.5f)}) {
                     const eng::Ray ray = cam.ScreenPointToRay({v.x * static_cast<float>(size.width),
                                                                v.y * static_cast<float>(size.height)});
-                    if (!SeesShopAlong(ray, shell)) escapes.push_back("(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")");
+                    if (!SeesShopAlong(ray, shell) && !AtTheAislesVanishingPoint(ray)) escapes.push_back("(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")");
                 }
             }
             eng::Screen::SetSize(w, h);

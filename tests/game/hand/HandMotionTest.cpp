@@ -199,8 +199,8 @@ TEST_F(HandMotionTest, FinishStopsAboutOneUnitLaterAndCyclesThroughTheSixVariant
     EXPECT_EQ(camRig->parent(), nullptr) << "the camera stays behind";
     EXPECT_NEAR(glm::length(camRig->position() - camAt), 0.0f, 1e-5f);
     Run(2.5f);
-    EXPECT_NEAR(player->camMain->fieldOfView(), 18.0f, 1e-4f);
-    EXPECT_NEAR(player->camPost->fieldOfView(), 18.0f, 1e-4f);
+    EXPECT_NEAR(player->camMain->fieldOfView(), game::Player::kFinishFov, 1e-4f);
+    EXPECT_NEAR(player->camPost->fieldOfView(), game::Player::kFinishFov, 1e-4f);
     EXPECT_TRUE(anim->IsInState("Finish"));
 
     std::set<float> shown{anim->GetFloat("Blend")};
@@ -217,7 +217,7 @@ TEST_F(HandMotionTest, FinishStopsAboutOneUnitLaterAndCyclesThroughTheSixVariant
 
     player->Init(1.2f, 2.0f, 0.05f, true);
     EXPECT_EQ(camRig->parent(), &rig->transform()) << "the set-up takes the camera back";
-    EXPECT_NEAR(player->camMain->fieldOfView(), 25.0f, 1e-4f);
+    EXPECT_NEAR(player->camMain->fieldOfView(), game::Player::kDesignFov, 1e-4f);
 }
 
 TEST_F(HandMotionTest, FailLetsTheArmGoAfterOneSecondAndTurnsTheCamera) {
