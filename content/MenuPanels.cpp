@@ -147,7 +147,8 @@ void BuildQuestPopup(GameObject& mainRoot, game::UI_Controller& ui, const MenuPa
 }
 
 void BuildLevelField(GameObject& mainRoot) {
-    GameObject& go = Element(mainRoot, "levelField", {0.0f, 0.0f}, {28.0f, 28.0f}, {230.0f, 80.0f}, {0.0f, 0.0f});
+    // Top left: the bottom belongs to the ad banner from level 2 on.
+    GameObject& go = Element(mainRoot, "levelField", {0.0f, 1.0f}, {28.0f, -28.0f}, {230.0f, 80.0f}, {0.0f, 1.0f});
     Rounded(go, kShade, 40.0f);
     auto& field = go.AddComponent<eng::InputField>();
     field.SetCharacterLimit(8);
