@@ -1,8 +1,7 @@
 #pragma once
 // Movable: a prop that bobs up and down. Each time it is enabled it moves its local y to `height`
 // and back, forever (eased in and out, `speed` seconds each way), from wherever it stands. Once it
-// has left the view of every camera behind the hand it stops (without finishing the move) and
-// deactivates itself; out of view while still ahead of the hand (the camera turned away) it bobs on.
+// has left the view of every camera it stops (without finishing the move) and deactivates itself.
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"

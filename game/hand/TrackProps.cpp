@@ -19,10 +19,10 @@ void Unwatch(eng::Component& c) {
     if (auto* rs = c.scene().FindSystem<eng::RenderSystem>()) rs->UnwatchVisibility(c);
 }
 
-// Whether the hand has passed the piece: its near end (along the track, +z) lies behind the hand
-// rig. A piece that leaves the view while still ahead of the hand has not been passed: the camera
-// turned away from it (it turns aside while the hand stands still after a fail), and it is needed
-// when the run goes on.
+// Whether the hand has passed the piece of track: its near end (along the track, +z) lies behind
+// the hand rig. A piece that leaves the view while still ahead of the hand has not been passed: the
+// camera turned away from it (it turns aside while the hand stands still after a fail), and the run
+// needs it when it goes on (a stand ahead holds the trigger that builds the next section).
 bool PassedByHand(const eng::Component& c) {
     const Player* player = Player::instance;
     if (!player) return true;
@@ -43,7 +43,6 @@ void Movable::OnEnable() {
 void Movable::OnDisable() { Unwatch(*this); }
 
 void Movable::OnBecameInvisible() {
-    if (!PassedByHand(*this)) return;
     if (eng::Transform* t = target.get()) eng::tween::KillTweensOf(*t);
     gameObject().SetActive(false);
 }

@@ -252,38 +252,28 @@ TEST_F(HazardTest, PropsBobWhileSeenAndTidyAwayOnceOutOfView) {
     EXPECT_FALSE(piece.activeSelf());
 }
 
-TEST_F(HazardTest, PropsTheCameraTurnsAwayFromAheadOfTheHandStayUntilPassed) {
+TEST_F(HazardTest, TrackTheCameraTurnsAwayFromAheadOfTheHandStaysUntilPassed) {
     eng::tween::KillTweensOf(*camRig);
     const eng::Transform& cam = player->camMain->transform();
     const Vec3 ahead = cam.position() + cam.forward() * 8.0f;  // a few metres ahead of the hand
     ASSERT_GT(ahead.z, rig->transform().position().z + 2.0f);
-    auto mesh = std::make_shared<eng::Mesh>(eng::shapes::Box(Vec3(0.2f)));
-    auto mat = eng::Material::Toon(eng::Rgba::White());
-    GameObject& prop = scene->CreateObject("balloon");
-    prop.SetActive(false);
-    prop.transform().SetPosition(ahead);
-    prop.AddComponent<eng::MeshRenderer>(mesh, mat);
-    prop.AddComponent<game::Movable>().height = prop.transform().localPosition().y + 0.2f;
-    prop.SetActive(true);
     GameObject& piece = scene->CreateObject("piece");
-    piece.transform().SetPosition(ahead + Vec3(0.0f, -0.3f, 0.0f));
+    piece.transform().SetPosition(ahead);
     GameObject& look = piece.CreateChild("look");
-    look.AddComponent<eng::MeshRenderer>(mesh, mat);
+    look.AddComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(eng::shapes::Box(Vec3(0.2f))),
+                                         eng::Material::Toon(eng::Rgba::White()));
     look.AddComponent<game::Visibility>();
     Run(0.2f);
-    // The camera turns aside while the hand stands (as after a fail): both leave the view ahead.
+    // The camera turns aside while the hand stands (as after a fail): the piece leaves the view ahead.
     camRig->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     Run(0.2f);
     EXPECT_TRUE(piece.activeSelf()) << "the track ahead stays for the run to go on";
-    EXPECT_TRUE(prop.activeSelf());
-    EXPECT_TRUE(eng::tween::IsTweening(prop.transform())) << "it bobs on";
-    // The camera turns back and the hand passes them: now they are gone.
+    // The camera turns back and the hand passes it: now it is gone.
     camRig->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
     Run(0.2f);
     rig->transform().SetPosition(rig->transform().position() + Vec3(0.0f, 0.0f, 20.0f));
     Run(0.1f);
     EXPECT_FALSE(piece.activeSelf());
-    EXPECT_FALSE(prop.activeSelf());
 }
 
 TEST(SorterTest, PutsItsRendererOnTheAuthoredSortingLayer) {
