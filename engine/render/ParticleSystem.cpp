@@ -199,8 +199,10 @@ void ParticleSystem::Simulate(float dt) {
     const ParticleSettings& s = settings_;
     const float keep = std::max(0.0f, 1.0f - s.drag * dt);
     const Vec3 g(0.0f, -9.81f * s.gravity * dt, 0.0f);
+    const bool shown = scene().presented();  // where a particle flies only shows (see Scene.h)
     for (Particle& p : particles_) {
         p.age += dt;
+        if (!shown) continue;
         p.velocity = p.velocity * keep + g;
         p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;

@@ -7,6 +7,9 @@
 // emission and lets the living particles finish; Stop(true) also removes them. Emit(n) adds n
 // particles now, playing or not. isPlaying() stays true while emitting or while particles live.
 //
+// In a scene nothing presents (Scene.h) particles still spawn, age and die as ever (isPlaying and the
+// stop action keep their timing) but do not move.
+//
 // Randomness comes from the system's own generator (seeded from settings().seed), never from the
 // game's random source, so effects cannot change the course of a run.
 //

@@ -168,6 +168,23 @@ TEST_F(ParticleTest, ConfettiFallsAndAFinishedBurstRemovesItsObject) {
     EXPECT_FALSE(handle);  // gone once its last flake fell
 }
 
+TEST_F(ParticleTest, UnseenParticlesLiveAndDieOnTheSameFrames) {
+    auto framesToLast = [this](bool presented) {
+        scene.SetPresented(presented);
+        auto s = eng::ParticleSettings::Confetti();
+        s.stopAction = eng::ParticleStopAction::Destroy;
+        eng::GameObject& go = scene.CreateObject("confetti");
+        go.AddComponent<eng::ParticleSystem>(s).Play();
+        eng::Handle<eng::GameObject> handle(go);
+        int frames = 0;
+        for (; frames < 60 * 10 && handle; ++frames) scene.Frame();
+        return frames;
+    };
+    const int shown = framesToLast(true);
+    EXPECT_LT(shown, 60 * 10);
+    EXPECT_EQ(framesToLast(false), shown);
+}
+
 TEST_F(ParticleTest, SameSeedSameShowAndTheGameRandomSourceIsUntouched) {
     const auto s = eng::ParticleSettings::Burst(Rgba(1, 0.5f, 0));
     auto& a = scene.CreateObject("a").AddComponent<eng::ParticleSystem>(s);
