@@ -301,7 +301,16 @@ struct GlBackend::Impl {
             if (t.filter() == TextureFilter::Nearest) minF = magF = GL_NEAREST;
             if (t.filter() == TextureFilter::Mipmapped) {
                 minF = GL_LINEAR_MIPMAP_LINEAR;
-                glGenerateMipmap(GL_TEXTURE_2D);
+                std::vector<std::uint8_t> level;
+                const std::vector<std::uint8_t>* above = &t.pixels();
+                int w = t.width(), h = t.height();
+                for (GLint i = 1; w > 1 || h > 1; ++i) {
+                    level = HalveTexels(*above, w, h);
+                    above = &level;
+                    w = std::max(1, w / 2);
+                    h = std::max(1, h / 2);
+                    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+                }
             }
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magF);

@@ -61,6 +61,29 @@ void Texture::Paint() const {
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
 }
 
+std::vector<std::uint8_t> HalveTexels(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    const int dx = width > 1 ? 1 : 0, dy = height > 1 ? 1 : 0;  // the second texel of a block, if any
+    const auto at = [&](int x, int y, int c) {
+        return static_cast<unsigned>(rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                           static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)]);
+    };
+    // Rounded halfway means, as a bilinear filter sampling between the texels gives them: along each
+    // row of the block first, then between its two rows.
+    const auto mean = [](unsigned a, unsigned b) { return (a + b + 1) / 2; };
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int sx = x * (dx + 1), sy = y * (dy + 1);
+                const unsigned low = mean(at(sx, sy, c), at(sx + dx, sy, c));
+                const unsigned high = mean(at(sx, sy + dy, c), at(sx + dx, sy + dy, c));
+                out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
+                    static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(mean(low, high));
+            }
+    return out;
+}
+
 Texture::~Texture() { gpu::Released(gpu::Kind::Texture, id_); }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string* error) {

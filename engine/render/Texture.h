@@ -105,4 +105,13 @@ private:
 
 using TexturePtr = std::shared_ptr<Texture>;
 
+// The next, smaller level of a mipmapped texture: max(1, width / 2) x max(1, height / 2) texels, each
+// the mean of a 2x2 block of `rgba` (width x height, RGBA8): the rounded (half up) means of the
+// block's two rows, then the rounded mean of those, as a bilinear filter halfway between the texels
+// gives it. A dimension of 1 stays 1 and averages pairs along the other; an odd last row or column
+// is left out. The GL backend builds its mip chains with this rather than the driver's own generator: the
+// same texels on every driver, and no shader compiled for it (which, on a software rasteriser, cost
+// more than a first frame may).
+std::vector<std::uint8_t> HalveTexels(const std::vector<std::uint8_t>& rgba, int width, int height);
+
 }  // namespace eng

@@ -46,6 +46,40 @@ struct Reader {
     std::function<std::vector<std::uint8_t>(const Texture&)> read;  // the bytes as this reader sees them
 };
 
+// The levels of a mip chain, from one channel's values (the other three channels carry the same
+// values shifted, to catch a channel mixed up).
+TEST(MipLevels, EachTexelIsTheRoundedMeanOfItsBlockRowsFirst) {
+    struct Case {
+        const char* what;
+        int width, height;
+        std::vector<int> values;  // bottom row first
+        int halfWidth, halfHeight;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"2x2 blocks of a 4x2", 4, 2, {0, 2, 10, 10, 4, 6, 20, 30}, 2, 1, {3, 18}},
+        // Rounded per row first: mean(mean(0, 1), mean(0, 0)) = mean(1, 0) = 1 (one rounding would give 0).
+        {"half up, rows first", 2, 2, {0, 1, 0, 0}, 1, 1, {1}},
+        {"a single column halves along its length", 1, 4, {0, 9, 100, 101}, 1, 2, {5, 101}},
+        {"a single row halves along its length", 4, 1, {255, 254, 0, 1}, 2, 1, {255, 1}},
+        {"an odd last column and row are left out", 3, 3, {8, 10, 99, 12, 14, 99, 99, 99, 99}, 1, 1, {11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> rgba;
+        for (const int v : c.values)
+            for (int k = 0; k < 4; ++k) rgba.push_back(static_cast<std::uint8_t>(k == 3 ? 255 - v : v));
+        const auto half = eng::HalveTexels(rgba, c.width, c.height);
+        ASSERT_EQ(half.size(), static_cast<std::size_t>(c.halfWidth * c.halfHeight * 4));
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(half[i * 4], c.expected[i]) << "texel " << i;
+            EXPECT_EQ(half[i * 4 + 2], c.expected[i]) << "texel " << i;
+            // 255 - v rounds the other way at .5: the complement of the mean, give or take one.
+            EXPECT_NEAR(half[i * 4 + 3], 255 - c.expected[i], 1) << "texel " << i;
+        }
+    }
+}
+
 TEST(DeferredTexture, EveryReaderPaintsOnceAndSeesTheBytesOfAnImmediateTexture) {
     constexpr int kW = 5, kH = 3;
     const Texture immediate(kW, kH, Ramp(kW, kH), "ramp");

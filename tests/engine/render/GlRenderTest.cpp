@@ -167,6 +167,23 @@ TEST_F(GlRenderTest, TextureTilingRepeatsTheTexture) {
     EXPECT_EQ(changesAlongTheMiddleRow(), 5);
 }
 
+TEST_F(GlRenderTest, AMipmappedTextureDrawnSmallShowsTheMeanOfItsTexels) {
+    // Black and white cells of 4x4 texels: drawn at an eighth of its size and more, only the mean
+    // grey of the mip chain's small levels is left. A chain missing levels draws black.
+    auto tex = eng::Texture::Checker(64, 16, Rgba::White(), Rgba::Black());
+    ASSERT_EQ(tex->filter(), eng::TextureFilter::Mipmapped);
+    auto mat = eng::Material::Unlit(Rgba::White());
+    mat->SetMainTexture(tex);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1.0f);
+    Add(eng::shapes::Quad(8.0f * 2.0f / kH, 8.0f * 2.0f / kH), mat, {0, 0, 0});  // 8 pixels across
+    const auto px = Render();
+    const Pixel centre = At(px, kW / 2, kH / 2);
+    EXPECT_NEAR(centre.r, 128, 2);
+    EXPECT_EQ(centre.r, centre.g);
+    EXPECT_EQ(centre.r, centre.b);
+}
+
 TEST_F(GlRenderTest, TransparentBlendsOverOpaque) {
     Add(eng::shapes::Quad(3, 3), eng::Material::Unlit(Rgba(1, 0, 0)), {0, 0, 1});
     Add(eng::shapes::Quad(1, 1), eng::Material::Transparent(Rgba(1, 1, 1, 0.5f)), {0, 0, 0});
