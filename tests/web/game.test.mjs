@@ -255,6 +255,15 @@ test("the page fills any window and follows its changes", { timeout: 300000 }, a
     assert.ok(seen.colours > 150, `${name}: only ${seen.colours} colours`);
     return seen;
   }
+  // A first launch's menu in a new context, the consent question answered (`name`-consent.png).
+  async function menuIn(options, name) {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    const log = watchConsole(page);
+    await openMenu(page, log, site.url + "?events&seed=7");
+    await answerConsent(page, name + "-consent");
+    return { context, page, log };
+  }
   // After a change of the window's size: once the game has taken the new size.
   async function resized(page, viewport) {
     await page.setViewportSize(viewport);
@@ -267,11 +276,7 @@ test("the page fills any window and follows its changes", { timeout: 300000 }, a
   }
 
   await t.test("a phone held sideways, then turned upright", async () => {
-    const context = await browser.newContext(landscapePhone);
-    const page = await context.newPage();
-    const log = watchConsole(page);
-    await openMenu(page, log, site.url + "?events&seed=7");
-    await answerConsent(page, "landscape-consent");
+    const { context, page, log } = await menuIn(landscapePhone, "landscape");
     assert.ok((await checkWindow(page, "landscape")).found > 1000, "no start button in landscape");
     await resized(page, phone.viewport);
     const start = await checkWindow(page, "turned-upright");
@@ -282,11 +287,7 @@ test("the page fills any window and follows its changes", { timeout: 300000 }, a
   });
 
   await t.test("a desktop window: a click starts, a mouse drag and the arrow keys steer, a resize", async () => {
-    const context = await browser.newContext(desktop);
-    const page = await context.newPage();
-    const log = watchConsole(page);
-    await openMenu(page, log, site.url + "?events&seed=7");
-    await answerConsent(page, "desktop-consent");
+    const { context, page, log } = await menuIn(desktop, "desktop");
     const start = await checkWindow(page, "desktop");
     assert.ok(start.found > 2000, "no start button on the desktop");
     await page.mouse.click(start.x, start.y);
