@@ -63,7 +63,9 @@ eng::Canvas& MakeCanvas(eng::Scene& scene, GameObject& holder, const char* name,
     GameObject& go = scene.CreateObject(name, &holder);
     auto& canvas = go.AddComponent<eng::Canvas>();
     canvas.SetReferenceResolution(eng::Canvas::kDefaultReference);
-    canvas.SetMatchWidthOrHeight(0.5f);
+    // The whole portrait layout on any screen: a wide window shows it whole, with the side buttons
+    // at its edges; a tall or narrow phone keeps the full width.
+    canvas.SetExpands(true);
     canvas.SetSortOrder(order);
     return canvas;
 }
@@ -115,11 +117,33 @@ void BuildInGame(GameObject& root, game::UI_Controller& ui, const GameUiOptions&
         ui.imgLivesArray.push_back(&heart);
     }
 
-    // Second-chance offer over the stopped run.
+    // Quest bar: the items the quest still wants, under the money; each slot by child index a white
+    // back (flashed as an item is counted), the icon, the count, the check.
+    const int questSlots = std::max(1, options.questSlots);
+    constexpr float kBarSlot = 128.0f, kBarGap = 16.0f;
+    GameObject& bar = Element(root, "questBar", kTop, {0.0f, -410.0f},
+                              {kBarSlot * static_cast<float>(questSlots) + kBarGap * static_cast<float>(questSlots - 1), kBarSlot});
+    ui.cgQuestBar = &Group(bar, 0.0f, false);
+    ui.colorQuestBarItem = kGold;
+    ui.rectQuestBarItems.clear();
+    for (int i = 0; i < questSlots; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(questSlots - 1) * 0.5f) * (kBarSlot + kBarGap);
+        GameObject& slot = Element(bar, "slot", kCentre, {x, 0.0f}, {kBarSlot, kBarSlot});
+        Rounded(Stretched(slot, "back"), Rgba::White(), 32.0f).SetRaycastTarget(false);
+        Element(slot, "icon", kCentre, {0.0f, 8.0f}, {92.0f, 92.0f}).AddComponent<eng::Image>().SetRaycastTarget(false);
+        Label(slot, "count", kBottomRight, {-10.0f, 4.0f}, {80.0f, 44.0f}, "1", 38.0f, kInk, eng::TextAlignment::Right,
+              {1.0f, 0.0f});
+        GameObject& check = Element(slot, "check", kCentre, {0.0f, 0.0f}, {84.0f, 84.0f});
+        Picture(check, icons::CheckBadge(), kGreen);
+        slot.SetActive(false);
+        ui.rectQuestBarItems.emplace_back(slot.GetComponent<eng::RectTransform>());
+    }
+
+    // Second-chance offer over the stopped run (and under its backdrop, the HUD above).
     GameObject& offer = Stretched(root, "secondChance");
     ui.cgSecondChance = &Group(offer, 0.0f, true);
     Stretched(offer, "backdrop").AddComponent<eng::Image>().SetColor(Rgba(0.0f, 0.0f, 0.0f, 0.55f));
-    GameObject& card = Element(offer, "card", kCentre, {0.0f, 40.0f}, {860.0f, 1080.0f});
+    GameObject& card = Element(offer, "card", kCentre, {0.0f, -60.0f}, {860.0f, 1080.0f});  // under the quest bar
     Rounded(card, kCard, 56.0f);
     Label(card, "title", kTop, {0.0f, -110.0f}, {800.0f, 100.0f}, "SECOND CHANCE", 76.0f, kInk);
     Label(card, "hint", kTop, {0.0f, -200.0f}, {800.0f, 60.0f}, "WATCH A VIDEO TO GO ON", 40.0f, kGrey);
@@ -145,28 +169,6 @@ void BuildInGame(GameObject& root, game::UI_Controller& ui, const GameUiOptions&
     ui.btnSkip->SetTargetGraphic(&skipLabel);
     offer.SetActive(false);
 
-    // Quest bar: the items the quest still wants, under the money; each slot by child index a white
-    // back (flashed as an item is counted), the icon, the count, the check.
-    const int questSlots = std::max(1, options.questSlots);
-    constexpr float kBarSlot = 128.0f, kBarGap = 16.0f;
-    GameObject& bar = Element(root, "questBar", kTop, {0.0f, -410.0f},
-                              {kBarSlot * static_cast<float>(questSlots) + kBarGap * static_cast<float>(questSlots - 1), kBarSlot});
-    ui.cgQuestBar = &Group(bar, 0.0f, false);
-    ui.colorQuestBarItem = kGold;
-    ui.rectQuestBarItems.clear();
-    for (int i = 0; i < questSlots; ++i) {
-        const float x = (static_cast<float>(i) - static_cast<float>(questSlots - 1) * 0.5f) * (kBarSlot + kBarGap);
-        GameObject& slot = Element(bar, "slot", kCentre, {x, 0.0f}, {kBarSlot, kBarSlot});
-        Rounded(Stretched(slot, "back"), Rgba::White(), 32.0f).SetRaycastTarget(false);
-        Element(slot, "icon", kCentre, {0.0f, 8.0f}, {92.0f, 92.0f}).AddComponent<eng::Image>().SetRaycastTarget(false);
-        Label(slot, "count", kBottomRight, {-10.0f, 4.0f}, {80.0f, 44.0f}, "1", 38.0f, kInk, eng::TextAlignment::Right,
-              {1.0f, 0.0f});
-        GameObject& check = Element(slot, "check", kCentre, {0.0f, 0.0f}, {84.0f, 84.0f});
-        Picture(check, icons::CheckBadge(), kGreen);
-        slot.SetActive(false);
-        ui.rectQuestBarItems.emplace_back(slot.GetComponent<eng::RectTransform>());
-    }
-
     // The touch arrows at the right edge: they take touches during a run and show on level 1.
     GameObject& arrows = Stretched(root, "arrows");
     ui.cgArrows = &Group(arrows, 0.0f, false);
@@ -182,7 +184,9 @@ void BuildInGame(GameObject& root, game::UI_Controller& ui, const GameUiOptions&
     // its way; it takes no touches.
     GameObject& tutor = Stretched(root, "tutor");
     ui.cgTutor = &Group(tutor, 0.0f, false);
-    Label(tutor, "caption", kCentre, {0.0f, 330.0f}, {900.0f, 80.0f}, "SWIPE TO CHANGE SHELF", 52.0f, Rgba::White());
+    GameObject& caption = Element(tutor, "caption", kCentre, {0.0f, 230.0f}, {760.0f, 96.0f});  // under the lives
+    Rounded(caption, kShade, 48.0f).SetRaycastTarget(false);  // readable over a bright shop
+    Label(caption, "label", kCentre, {0.0f, 0.0f}, {760.0f, 96.0f}, "SWIPE TO CHANGE SHELF", 48.0f, Rgba::White());
     GameObject& hand = Element(tutor, "hand", kCentre, {120.0f, 0.0f}, {220.0f, 220.0f});
     Group(hand, 0.0f, false);
     GameObject& trail = Element(hand, "trail", kCentre, {-20.0f, 0.0f}, {44.0f, 420.0f});
@@ -205,7 +209,8 @@ void BuildInGame(GameObject& root, game::UI_Controller& ui, const GameUiOptions&
 GameObject& ResultPanel(GameObject& root, const char* name, eng::Handle<eng::PanelGroup>& field) {
     GameObject& panel = Stretched(root, name);
     field = &Group(panel, 0.0f, false);
-    GameObject& card = Element(panel, "card", kCentre, {0.0f, 260.0f}, {880.0f, 640.0f});
+    // Under the HUD's quest bar, which stays up through the result screens.
+    GameObject& card = Element(panel, "card", kCentre, {0.0f, 140.0f}, {880.0f, 640.0f});
     Rounded(card, kCard, 56.0f);
     return card;
 }
@@ -385,12 +390,12 @@ void BuildRewardStage(eng::Scene& scene, eng::Transform& parent, GameObject& sta
     i.worldSpace = false;
     i.radius = 0.6f;
     i.startSpeed = {0.02f, 0.08f};
-    i.startSize = {0.04f, 0.1f};
+    i.startSize = {0.06f, 0.15f};
     i.startLifetime = {0.6f, 1.2f};
-    i.startColors = {Rgba::White(), Rgba::Hex(0xfff3b0)};
+    i.startColors = {Rgba::White(), Rgba::Hex(0xfff3b0), Rgba::Hex(0xffd23f)};
     i.colorOverLifetimeStart = {1.0f, 1.0f, 1.0f, 1.0f};
     i.sizeOverLifetimeEnd = 0.1f;
-    i.rateOverTime = 14.0f;
+    i.rateOverTime = 22.0f;
     i.maxParticles = 40;
     i.seed = 15;
     ui.psIdle = &idle.AddComponent<eng::ParticleSystem>(i);

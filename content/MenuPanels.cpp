@@ -221,7 +221,7 @@ void BuildZonePopUps(GameObject& popUpsRoot, game::UI_Controller& ui, const Menu
         cell.goNotify = &NotifyDot(go, 50.0f, {-6.0f, -6.0f});
     }
 
-    GameObject& collections = PopUpCard(popUpsRoot, "collections", "COLLECTION", icons::Star(), kGold, ui.cgCollections);
+    GameObject& collections = PopUpCard(popUpsRoot, "collections", "COLLECTION", icons::Star(), kAmber, ui.cgCollections);
     GameObject& collectItems = *collections.FindChild("items");
     constexpr Vec2 kCollectCell{286.0f, 286.0f};
     for (std::size_t i = 0; i < options.questIds.size(); ++i) {

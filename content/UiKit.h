@@ -20,12 +20,13 @@ using eng::Vec2;
 
 inline const Rgba kInk = Rgba::Hex(0x1d1d2c);
 inline const Rgba kGrey = Rgba::Hex(0x6b6b7b);
-inline const Rgba kCard = Rgba::Hex(0xfbfaf7, 0.96f);
+inline const Rgba kCard = Rgba::Hex(0xfbfaf7);  // opaque: nothing of the shop shows through a card
 inline const Rgba kShade = Rgba::Hex(0x1d1d2c, 0.72f);  // HUD pills over the shop
 inline const Rgba kOrange = Rgba::Hex(0xff8a00);
 inline const Rgba kGreen = Rgba::Hex(0x2eb872);
 inline const Rgba kRed = Rgba::Hex(0xe5484d);
 inline const Rgba kGold = Rgba::Hex(0xffd23f);
+inline const Rgba kAmber = Rgba::Hex(0xe89200);  // gold that reads on a card
 inline const Rgba kBlue = Rgba::Hex(0x3d7bf2);
 inline const Rgba kPurple = Rgba::Hex(0x8a5cf6);
 inline const Rgba kRingBack = Rgba::Hex(0xdedbe6);

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Input.h"
@@ -16,8 +17,14 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
     return std::exp2(logW + (logH - logW) * Clamp01(match));
 }
 
+float Canvas::ExpandingScaleFor(Vec2 screen, Vec2 reference) {
+    if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 float Canvas::scaleFactor() const {
-    return ScaleFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, reference_, match_);
+    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    return expand_ ? ExpandingScaleFor(screen, reference_) : ScaleFor(screen, reference_, match_);
 }
 
 Vec2 Canvas::size() const {

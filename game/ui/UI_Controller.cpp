@@ -556,6 +556,7 @@ void FitRewardToPivot(eng::Transform& pivot, eng::GameObject& copy) {
 }  // namespace
 
 void UI_Controller::ShowQuestReward() {
+    HideArrows();  // the run is over: the finish screen that follows would hide them too late
     ShowCanvas(canvasPopUps, true);
     if (eng::PanelGroup* g = cgQuestReward.get()) g->SetBlocksInput(true);
     Fade(cgQuestReward, 1.0f, kPanelFade);

@@ -97,19 +97,32 @@ TEST_F(LayoutTest, ScaleAndRotationActAboutThePivot) {
 TEST_F(LayoutTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     struct Case {
         int w, h;
-        float match, scale;
+        float match;
+        bool expand;
+        float scale;
     };
     const Case cases[] = {
-        {540, 960, 0.5f, 0.5f},     // same shape: every match agrees
-        {1080, 1080, 0.0f, 1.0f},   // match width: the canvas is 1080 wide
-        {1080, 1080, 1.0f, 0.5625f},
-        {1080, 1080, 0.5f, 0.75f},  // geometric mean
+        {540, 960, 0.5f, false, 0.5f},     // same shape: every match agrees
+        {1080, 1080, 0.0f, false, 1.0f},   // match width: the canvas is 1080 wide
+        {1080, 1080, 1.0f, false, 0.5625f},
+        {1080, 1080, 0.5f, false, 0.75f},  // geometric mean
+        // Expanding: the whole 1080x1920 reference stays on screen, the canvas grows along the
+        // longer side (a landscape window: 3413 units wide; a tall phone: 2340 units high).
+        {540, 960, 0.5f, true, 0.5f},
+        {1280, 720, 0.5f, true, 0.375f},
+        {1080, 2340, 0.5f, true, 1.0f},
+        {390, 844, 0.5f, true, 390.0f / 1080.0f},
     };
     for (const Case& c : cases) {
         Screen::SetSize(c.w, c.h);
         GameObject& go = scene.CreateObject("canvas");
         auto& canvas = go.AddComponent<Canvas>();
         canvas.SetMatchWidthOrHeight(c.match);
+        canvas.SetExpands(c.expand);
+        if (c.expand) {
+            EXPECT_GE(canvas.size().x, 1080.0f - 1e-2f) << c.w << "x" << c.h;
+            EXPECT_GE(canvas.size().y, 1920.0f - 1e-2f) << c.w << "x" << c.h;
+        }
         EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f);
         EXPECT_NEAR(canvas.size().x * c.scale, static_cast<float>(c.w), 1e-2f);
         // An element hung from the top-right corner stays in the corner whatever the screen.
