@@ -11,7 +11,7 @@ namespace game::overlay {
 eng::Canvas& OverlayCanvas(eng::GameObject& go, int sortOrder) {
     auto& canvas = go.AddComponent<eng::Canvas>();
     canvas.SetReferenceResolution(eng::Canvas::kDefaultReference);
-    canvas.SetMatchWidthOrHeight(0.5f);
+    canvas.SetExpands(true);  // laid out over the game's screens, which expand the same way
     canvas.SetSortOrder(sortOrder);
     if (!go.GetComponent<eng::RectTransform>()) go.AddComponent<eng::RectTransform>();
     return canvas;
