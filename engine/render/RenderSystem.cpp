@@ -64,6 +64,9 @@ void DrawList::Build(std::vector<InstanceData>& instances, std::vector<DrawBatch
         }
         if (a.key != b.key) return a.key < b.key;
         if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+        // Within an opaque batch, nearest first too: the depth test then spares the shading of
+        // what the first instances hide (one batch can be most of a room's walls and shelves).
+        if (a.queue < kQueueTransparent && a.distance != b.distance) return a.distance < b.distance;
         if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
         return a.instance < b.instance;
     });

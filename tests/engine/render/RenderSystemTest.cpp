@@ -281,17 +281,25 @@ TEST_P(BatchingTest, TransparentThingsSortByLayerOrderThenFarFirst) {
     eng::SortingLayers::Reset();
 }
 
-TEST_P(BatchingTest, OpaqueBatchesGoNearestFirst) {
+TEST_P(BatchingTest, OpaqueBatchesAndTheirInstancesGoNearestFirst) {
     auto wall = Material::Toon(eng::Rgba::White(), "wall");
     wall->SetColor("_SColor", eng::Rgba(0.1f, 0.1f, 0.1f));
     auto items = Material::Toon(eng::Rgba::White(), "items");
+    auto redItems = Material::Toon(eng::Rgba::Red(), "red items");  // the same batch as `items`
     MakeItem("wall", {0, 0, 40}, wall);
     MakeItem("item", {0, 0, 30}, items);
-    MakeItem("item", {1, 0, 5}, items);
+    MakeItem("item", {1, 0, 5}, redItems);
+    MakeItem("item", {-1, 0, 20}, items);
+    MakeItem("item", {2, 0, 10}, redItems);
     scene.Frame();
     ASSERT_EQ(recorder->lastBatches.size(), 2u);
-    EXPECT_EQ(recorder->lastBatches[0].material->name(), "items");
+    EXPECT_EQ(recorder->lastBatches[0].material->name(), "red items");
+    EXPECT_EQ(recorder->lastBatches[0].instanceCount, 4u);
     EXPECT_EQ(recorder->lastBatches[1].material->name(), "wall");
+    std::vector<float> depths;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        depths.push_back(recorder->lastInstances[recorder->lastBatches[0].firstInstance + i].model[11]);
+    EXPECT_EQ(depths, (std::vector<float>{5, 10, 20, 30}));
 }
 
 TEST_P(BatchingTest, LevelsOfDetailFollowTheSizeOnScreen) {
