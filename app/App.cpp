@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <system_error>
 
@@ -29,6 +30,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "content/ServiceContent.h"
+#include "content/SoundSet.h"
 #include "engine/platform/DeviceDialogs.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/services/AnalyticsService.h"
@@ -68,6 +70,7 @@ struct App::State {
     long long frameLimit = -1;       // frames to run, or -1 for no bound
     long long screenshotFrame = -1;  // the frame to save, or -1
     bool inBackground = false;       // the window is minimised or has lost the focus
+    bool soundOutputPending = false; // the system's sound output is still to be opened
 };
 
 App::App(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
@@ -139,6 +142,11 @@ bool App::Start() {
         }
     }
 
+    // The game's sounds are synthesised on a worker while the data folder, the window and the GL
+    // context are made: a pure function of the content, which the scene's build then waits for.
+    std::future<void> sounds;
+    if (!options_.demo) sounds = std::async(std::launch::async, [] { content::GameSoundSet(); });
+
     const std::filesystem::path dataDir(options_.dataDir);
     // The writes of each frame are committed together at its end, without waiting for the disk (a
     // commit survives the process being killed); the disk is synced when nobody watches the frames:
@@ -160,8 +168,11 @@ bool App::Start() {
 
     // Sound and rumble only for a player at a window; headless runs and screenshots hear the same
     // sounds and feel the same requests on devices that only keep time and record.
+    // A player's sound output opens once the first frame is shown (App::Frame): asking the sound
+    // server can take a tenth of a second, which the first frame should not wait for.
     const bool player = !options_.headless && !options_.screenshot;
-    s.audio = player ? eng::AudioDevice::OpenSystem() : eng::AudioDevice::CreateHeadless();
+    s.audio = eng::AudioDevice::CreateHeadless();
+    s.soundOutputPending = player;
     if (player)
         s.vibration = std::make_unique<eng::HapticVibration>();
     else
@@ -207,6 +218,7 @@ bool App::Start() {
         if (!options_.script && !options_.bot) game.services.serviceStore = s.serviceStore.get();
         game.services.adsFill = true;
         game.services.adSeed = seed ^ 0xad5eed5ULL;
+        sounds.wait();
         try {
             s.game = content::BuildGameScene(*s.scene, game);
         } catch (const std::exception& e) {  // the scene check: a name or reference missing
@@ -300,6 +312,10 @@ bool App::Frame() {
     const double presented = WallSeconds();
     display->FrameWork(presented - frameStart);
     if (s.frameStats) s.frameStats->FrameDrawn(frameStart, presented, ran);
+    if (s.soundOutputPending) {
+        s.soundOutputPending = false;
+        s.audio->SetBackend(eng::AudioDevice::OpenSystemBackend(s.audio->channelCount()));
+    }
     return true;
 }
 

@@ -20,6 +20,10 @@ std::unique_ptr<AudioDevice> AudioDevice::CreateHeadless(int channels) {
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenSystem(int channels) {
+    return std::make_unique<AudioDevice>(OpenSystemBackend(channels));
+}
+
+std::unique_ptr<AudioBackend> AudioDevice::OpenSystemBackend(int channels) {
     std::string reason;
     std::unique_ptr<AudioBackend> backend = SdlAudioBackend::Open(channels, reason);
     if (!backend) {
@@ -30,7 +34,17 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenSystem(int channels) {
     } else {
         spdlog::info("Audio: sound output on {}", backend->name());
     }
-    return std::make_unique<AudioDevice>(std::move(backend));
+    return backend;
+}
+
+void AudioDevice::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    if (!backend || backend->channelCount() != channelCount()) return;
+    for (auto& c : channels_) {
+        backend_->Halt(c->index_);
+        c->backend_ = backend.get();
+    }
+    backend->SetPaused(paused_);
+    backend_ = std::move(backend);
 }
 
 std::vector<AudioChannel*> AudioDevice::channels() {

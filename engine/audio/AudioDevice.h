@@ -40,6 +40,15 @@ public:
     // SDL's dummy driver (and, should that fail too, to the headless backend), logging exactly one
     // warning; the game goes on silent either way. Never returns null.
     static std::unique_ptr<AudioDevice> OpenSystem(int channels = kDefaultChannels);
+    // The backend OpenSystem opens, for SetBackend. Never null.
+    static std::unique_ptr<AudioBackend> OpenSystemBackend(int channels = kDefaultChannels);
+
+    // Hands the channels over to `backend` (one with as many channels; null or another count is
+    // refused and changes nothing): a device can start silent and take the system's output later,
+    // once the first frame is shown, since opening a sound server can take a tenth of a second.
+    // Channels keep their state and game time; what they play at the moment goes on silently and
+    // the next sounds are heard. The pause carries over.
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
 
     int channelCount() const { return static_cast<int>(channels_.size()); }
     AudioChannel& channel(int index) { return *channels_.at(static_cast<std::size_t>(index)); }

@@ -241,6 +241,27 @@ TEST_F(AudioChannelTest, EverySoundIsReportedWhenItBeginsMutedOrNot) {
     EXPECT_EQ(heard, expected);
 }
 
+TEST_F(AudioChannelTest, ANewBackendTakesTheNextSoundsWhileThePlayingOnesKeepTheirTime) {
+    ch(0).SetClip(ClipOfFrames(30));
+    ch(0).Play();
+    RunFrames(10);
+    auto next = std::make_unique<NullAudioBackend>(3);
+    const NullAudioBackend* taken = next.get();
+    device->SetBackend(std::make_unique<NullAudioBackend>(2));  // another channel count: refused
+    EXPECT_EQ(&device->backend(), &backend());
+    device->SetBackend(std::move(next));
+    ASSERT_EQ(&device->backend(), taken);
+    EXPECT_EQ(taken->startCount(), 0);  // what plays goes on silently
+    RunFrames(19);
+    EXPECT_TRUE(ch(0).isPlaying());
+    RunFrames(1);
+    EXPECT_FALSE(ch(0).isPlaying());  // at the same frame as on the first backend
+    ch(1).SetClip(ClipOfFrames(5));
+    ch(1).Play();
+    EXPECT_EQ(taken->startCount(), 1);
+    EXPECT_NE(taken->voice(1).clip, nullptr);
+}
+
 TEST(AudioSystem, AdvancesItsDeviceOncePerFrameAndStopsItWhenTheSceneGoes) {
     auto device = AudioDevice::CreateHeadless(2);
     {
