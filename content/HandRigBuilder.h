@@ -59,7 +59,7 @@ inline constexpr float kCameraTriggerReach = 0.6f;  // how far ahead of the hand
 // screen, and the aisle floor beside the hand where knocked items land and their prices float
 // up; the shoulder stays out of a portrait frame.
 inline constexpr eng::Vec3 kCameraPosition{0.55f, 2.30f, -2.90f};
-inline constexpr eng::Vec3 kCameraLookAt{1.15f, 0.75f, 1.10f};
+inline constexpr eng::Vec3 kCameraLookAt{1.15f, 1.0f, 1.10f};
 
 // How a skin looks.
 struct SkinLook {

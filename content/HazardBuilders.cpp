@@ -150,7 +150,7 @@ void SaleSigns(GameObject& room) {
     int n = 0;
     for (float z : {-2.6f, 2.9f}) {
         GameObject& sign = room.CreateChild("saleSign");
-        const float y = 2.45f + 0.08f * static_cast<float>(n);
+        const float y = 2.62f + 0.06f * static_cast<float>(n);
         sign.transform().SetLocalPosition({0.35f, y, z});
         auto& lit = sign.AddComponent<eng::MeshRenderer>(mesh, board);
         // A tired neon sign: now and then it stutters dark for a moment.
@@ -165,7 +165,7 @@ void SaleSigns(GameObject& room) {
         GameObject& text = sign.CreateChild("text");
         text.transform().SetLocalPosition({0.0f, 0.0f, -0.025f});
         auto& tm = text.AddComponent<eng::TextMesh>("SALE");
-        tm.SetCharacterSize(0.012f);
+        tm.SetCharacterSize(0.15f);
         tm.SetAnchor(eng::TextAnchor::MiddleCenter);
         tm.SetColor(Rgba::Hex(0xd32f2f));
         ++n;

@@ -508,7 +508,6 @@ GameObject& TrackTemplates::Finish() {
     AddBox(root, "archLeft", {-1.6f, 1.2f, 1.0f}, {0.12f, 2.4f, 0.12f}, mats_.matMetal1, true);
     AddBox(root, "archRight", {0.6f, 1.2f, 1.0f}, {0.12f, 2.4f, 0.12f}, mats_.matMetal1, true);
     AddBox(root, "archTop", {-0.5f, 2.45f, 1.0f}, {2.4f, 0.3f, 0.12f}, mats_.matStandLines, false);
-    AddBox(root, "podium", {0.9f, 0.2f, 2.6f}, {0.8f, 0.4f, 0.8f}, mats_.matDesk, true);
     GameObject& lenta = root.CreateChild(game::names::finish::kTape);
     lenta.transform().SetLocalPosition({-0.5f, 0.9f, 1.05f});
     for (float side : {-1.0f, 1.0f}) {
@@ -519,18 +518,44 @@ GameObject& TrackTemplates::Finish() {
         AddBox(half, "tape", Vec3(0.0f), {1.0f, 0.08f, 0.01f}, mats_.matTape, false);
     }
     lenta.SetActive(false);
-    root.CreateChild(game::names::finish::kSkinPos).transform().SetLocalPosition({0.9f, 0.4f, 2.6f});
-    root.CreateChild(game::names::finish::kSkinPos2).transform().SetLocalPosition({0.9f, 0.4f, 2.2f});
-    root.CreateChild(game::names::finish::kIKTarget).transform().SetLocalPosition({0.9f, 1.3f, 2.4f});
+
+    // The next skin: a statuette on a low podium past the tape, on the open floor right of the
+    // aisle, where the camera that stays behind at the finish sees it whole beside the raised hand
+    // (never behind it, and clear of the screen's edges in a portrait window). The podium's front
+    // says what it is; while the skin is still levels away the figure holds the banner with the
+    // level over its head. Both places are the same: the banner is what tells them apart.
+    const Vec3 stand{0.99f, 0.0f, 4.0f};
+    constexpr float kPodiumHeight = 0.2f;
+    constexpr float kFigureScale = 0.35f;
+    const Vec3 base = stand + Vec3(0.0f, kPodiumHeight, 0.0f);
+    GameObject& podium = root.CreateChild(game::names::finish::kPodium);
+    podium.transform().SetLocalPosition(stand);
+    AddBox(podium, "block", {0.0f, kPodiumHeight / 2.0f, 0.0f}, {0.34f, kPodiumHeight, 0.3f}, mats_.matDesk, true);
+    AddBox(podium, "rim", {0.0f, kPodiumHeight - 0.01f, 0.0f}, {0.37f, 0.02f, 0.33f}, mats_.matStandLines, false);
+    GameObject& caption = podium.CreateChild("caption");
+    caption.transform().SetLocalPosition({0.0f, kPodiumHeight * 0.45f, -0.152f});
+    auto& captionText = caption.AddComponent<eng::TextMesh>("NEW SKIN");
+    captionText.SetCharacterSize(0.05f);
+    captionText.SetAnchor(eng::TextAnchor::MiddleCenter);
+    captionText.SetAlignment(eng::TextAlignment::Center);
+    captionText.SetColor(Rgba::Hex(0x263238));
+    podium.SetActive(false);  // shown with a figure
+    for (const char* place : {game::names::finish::kSkinPos, game::names::finish::kSkinPos2}) {
+        GameObject& marker = root.CreateChild(place);
+        marker.transform().SetLocalPosition(base);
+        marker.transform().SetLocalScale(Vec3(kFigureScale));
+    }
+    root.CreateChild(game::names::finish::kIKTarget).transform().SetLocalPosition(base + Vec3(0.0f, 0.9f, -0.2f) * kFigureScale);
     GameObject& banner = root.CreateChild(game::names::finish::kBanner);
-    banner.transform().SetLocalPosition({0.9f, 1.5f, 2.7f});
-    AddBox(banner, "board", {0.0f, 0.0f, 0.02f}, {0.7f, 0.45f, 0.02f}, mats_.matLight, false);
+    banner.transform().SetLocalPosition(base + Vec3(0.0f, 1.1f, 0.1f) * kFigureScale + Vec3(0.0f, 0.06f, 0.0f));
+    AddBox(banner, "board", {0.0f, 0.0f, 0.02f}, {0.3f, 0.21f, 0.02f}, mats_.matLight, false);
     GameObject& txt = banner.CreateChild(game::names::finish::kBannerText);
     auto& tm = txt.AddComponent<eng::TextMesh>("LEVEL\n2");
-    tm.SetCharacterSize(0.09f);
+    tm.SetCharacterSize(0.055f);
     tm.SetAnchor(eng::TextAnchor::MiddleCenter);
     tm.SetAlignment(eng::TextAlignment::Center);
     tm.SetColor(Rgba::Hex(0x263238));
+    banner.SetActive(false);  // shown when the figure holds it
     return root;
 }
 

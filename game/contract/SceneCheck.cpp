@@ -129,7 +129,8 @@ void CheckTrack() {
         ComponentOn<CurveSwitcher>(Template("GameManager", field, *h), "CurveSwitcher");
     const eng::GameObject& finish = Template("GameManager", "goPrefFinish", gm.goPrefFinish);
     for (const char* name :
-         {names::finish::kTape, names::finish::kSkinPos, names::finish::kSkinPos2, names::finish::kIKTarget})
+         {names::finish::kTape, names::finish::kSkinPos, names::finish::kSkinPos2, names::finish::kIKTarget,
+          names::finish::kPodium})
         Child(finish, name);
     const eng::Transform& banner = Child(finish, names::finish::kBanner);
     ComponentOn<eng::TextMesh>(Child(banner.gameObject(), names::finish::kBannerText).gameObject(),
@@ -188,7 +189,8 @@ void CheckMenuScreens(const UI_Controller& ui) {
     };
     for (const auto& [field, g] : groups) Field(c, field, static_cast<bool>(*g));
     const std::pair<const char*, const eng::Handle<eng::Button>*> buttons[] = {
-        {"btnVibro", &ui.btnVibro},       {"btnPrivacy", &ui.btnPrivacy},
+        {"btnVibro", &ui.btnVibro},       {"btnAudio", &ui.btnAudio},
+        {"btnPrivacy", &ui.btnPrivacy},
         {"btnSettings", &ui.btnSettings}, {"btnSocials", &ui.btnSocials},
         {"btnSkins", &ui.btnSkins},       {"btnCollections", &ui.btnCollections},
         {"btnFB", &ui.btnFB},             {"btnTW", &ui.btnTW},
@@ -204,6 +206,9 @@ void CheckMenuScreens(const UI_Controller& ui) {
     Field(c, "imgSocial", static_cast<bool>(ui.imgSocial));
     Field(c, "spVibroEnabled", static_cast<bool>(ui.spVibroEnabled));
     Field(c, "spVibroDisabled", static_cast<bool>(ui.spVibroDisabled));
+    Field(c, "imgAudio", static_cast<bool>(ui.imgAudio));
+    Field(c, "spAudioEnabled", static_cast<bool>(ui.spAudioEnabled));
+    Field(c, "spAudioDisabled", static_cast<bool>(ui.spAudioDisabled));
     Child(ui.cgTutor->gameObject(), names::ui::kTutorHand);
     Child(ui.cgArrows->gameObject(), names::ui::kArrowUp);
     Child(ui.cgArrows->gameObject(), names::ui::kArrowDown);

@@ -49,6 +49,7 @@ inline constexpr const char* kSkinPos2 = "skinPos2";    // the figure's place wh
 inline constexpr const char* kBanner = "banner2";       // the banner the figure holds
 inline constexpr const char* kBannerText = "txtLevel";  // under the banner: a text mesh
 inline constexpr const char* kIKTarget = "IKTarget";    // where the figure's left hand holds the banner
+inline constexpr const char* kPodium = "podium";        // what the figure stands on, shown with it
 inline constexpr const char* kFigure = "NewSkin";       // the copy of the next skin's template
 }  // namespace finish
 

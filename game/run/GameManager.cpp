@@ -422,11 +422,20 @@ void GameManager::GenerateFinish(const eng::Vec3& v) {
                 arm->bendConstraint.direction = kFigureModelTurn * arm->bendConstraint.direction;
     }
     eng::Transform& t = finish.transform();
+    // The figure stands where its place marker is, at the marker's scale (a statuette of the skin),
+    // and its podium shows with it (a finish without a figure leaves it hidden).
+    const auto placeAt = [&t, &figure](const char* marker) {
+        if (eng::Transform* p = t.Find(marker)) {
+            figure.transform().SetPosition(p->position());
+            figure.transform().SetLocalScale(p->localScale());
+        }
+    };
+    if (eng::Transform* podium = t.Find(names::finish::kPodium)) podium->gameObject().SetActive(true);
     if (skin->levelToUnlock == level + 1) {
-        if (eng::Transform* p = t.Find(names::finish::kSkinPos2)) figure.transform().SetPosition(p->position());
+        placeAt(names::finish::kSkinPos2);
         if (eng::Transform* b = t.Find(names::finish::kBanner)) b->gameObject().SetActive(false);
     } else {
-        if (eng::Transform* p = t.Find(names::finish::kSkinPos)) figure.transform().SetPosition(p->position());
+        placeAt(names::finish::kSkinPos);
         eng::Transform* banner = t.Find(names::finish::kBanner);
         if (banner) banner->gameObject().SetActive(true);
         // The figure holds the banner with its left hand.

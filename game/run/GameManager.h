@@ -146,8 +146,9 @@ public:
     eng::GameObject& GenerateStandFirst(const eng::Vec3& v);
     eng::GameObject& GenerateSwitcher(const eng::Vec3& _v, StandType _standType);
     // Places the finish section at v and, unless every skin is unlocked, the next skin's figure on
-    // its podium: a copy of the skin's template named "NewSkin", at the local Euler angles
-    // (70, 90, 90). Those angles stand up a figure model that stands along its own -z and faces its
+    // its podium (the section's child "podium", hidden until a figure stands on it): a copy of the
+    // skin's template named "NewSkin", at its place marker's position and scale, at the local
+    // Euler angles (70, 90, 90). Those angles stand up a figure model that stands along its own -z and faces its
     // own -y: upright, leaning 20 degrees towards the aisle, facing back down the track. A skin's
     // model is built in the hand rig's frame (y up, front and reach along +z), so the figure turns
     // the copy's child named names::rig::kSkinModel by kFigureModelTurn; a copy without that child is

@@ -181,7 +181,10 @@ protected:
     GameObject& MakeFinish() {
         GameObject& t = scene->CreateTemplate("Finish");
         t.CreateChild(names::finish::kTape).SetActive(false);
-        t.CreateChild(names::finish::kSkinPos).transform().SetLocalPosition({0.5f, 0.0f, 1.0f});
+        eng::Transform& place = t.CreateChild(names::finish::kSkinPos).transform();
+        place.SetLocalPosition({0.5f, 0.0f, 1.0f});
+        place.SetLocalScale(eng::Vec3(0.5f));  // a statuette
+        t.CreateChild(names::finish::kPodium).SetActive(false);
         t.CreateChild(names::finish::kSkinPos2).transform().SetLocalPosition({-0.5f, 0.0f, 1.0f});
         t.CreateChild(names::finish::kIKTarget);
         t.CreateChild(names::finish::kBanner).CreateChild(names::finish::kBannerText).AddComponent<eng::TextMesh>();

@@ -1,6 +1,6 @@
 // The next skin's figure on the finish podium, in a level the bot plays to its finish with the real
 // content: it stands upright and faces back down the track, and holds the banner when its unlock is
-// still levels away.
+// still levels away. The figure is a statuette (its place marker's scale); its podium shows with it.
 #include "ScenarioFixture.h"
 
 #include <cmath>
@@ -18,8 +18,9 @@ using scenario::Scenario;
 struct FigureSeen {
     eng::Vec3 up{0.0f};     // the model's own up, in the world
     eng::Vec3 front{0.0f};  // the model's own front (where the arm reaches), in the world
-    float torsoHeight = 0.0f;  // the torso's world height above the figure's base
+    float torsoHeight = 0.0f;  // the torso's world height above the figure's base, per unit of its scale
     float leftHandToBanner = 1e9f;  // from the left wrist to the banner's hold point
+    bool podiumShown = false;
 };
 
 std::optional<FigureSeen> LookAtFigure() {
@@ -34,7 +35,9 @@ std::optional<FigureSeen> LookAtFigure() {
     FigureSeen s;
     s.up = model->rotation() * eng::Vec3(0.0f, 1.0f, 0.0f);
     s.front = model->rotation() * eng::Vec3(0.0f, 0.0f, 1.0f);
-    s.torsoHeight = torso->transform().position().y - figure->position().y;
+    s.torsoHeight = (torso->transform().position().y - figure->position().y) / figure->lossyScale().y;
+    if (eng::Transform* podium = gm->transFinish->Find(game::names::finish::kPodium))
+        s.podiumShown = podium->gameObject().activeSelf();
     if (eng::Transform* hold = gm->transFinish->Find("IKTarget"))
         s.leftHandToBanner = glm::distance(hand->transform().position(), hold->position());
     return s;
@@ -65,6 +68,7 @@ TEST_F(Scenario, TheNextSkinsFigureStandsOnThePodiumFacingThePlayer) {
         EXPECT_LT(seen->up.x, 0.0f) << "leaning towards the aisle, not the wall";
         EXPECT_LT(seen->front.z, -0.9f) << "facing back down the track, towards the player";
         EXPECT_GT(seen->torsoHeight, 0.6f) << "the torso stands above the podium";
+        EXPECT_TRUE(seen->podiumShown);
         if (c.holdsBanner) {
             EXPECT_LT(seen->leftHandToBanner, 0.05f) << "the left hand holds the banner";
         }

@@ -1,5 +1,6 @@
-// The finish section's skin figure: the next skin to unlock, holding the banner with the level whose
-// finish unlocks it, or standing alone when this finish unlocks it; none once every skin is unlocked.
+// The finish section's skin figure: the next skin to unlock, at its place's position and scale on
+// its podium, holding the banner with the level whose finish unlocks it, or standing alone when this
+// finish unlocks it; none (and no podium) once every skin is unlocked.
 #include "ProgressionFixture.h"
 
 #include "engine/anim/ArmIK.h"
@@ -38,6 +39,8 @@ TEST_F(FinishFigureTest, FigureHoldsTheBannerWithTheLevelWhoseFinishUnlocksIt) {
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->parent(), &finish);
     EXPECT_TRUE(Near(figure->position(), finish.Find("skinPos")->position()));
+    EXPECT_TRUE(Near(figure->lossyScale(), Vec3(0.5f))) << "at its place's scale";
+    EXPECT_TRUE(finish.Find("podium")->gameObject().activeSelf());
     GameObject& banner = finish.Find("banner2")->gameObject();
     EXPECT_TRUE(banner.activeSelf());
     EXPECT_EQ(banner.FindChild("txtLevel")->GetComponent<eng::TextMesh>()->text(), "LEVEL\n5");
@@ -57,8 +60,13 @@ TEST_F(FinishFigureTest, SkinUnlockedByThisFinishStandsAloneAndAllUnlockedShowsN
     EXPECT_FALSE(finish.Find("banner2")->gameObject().activeSelf());
     EXPECT_EQ(figure->gameObject().GetComponent<eng::ArmIK>()->leftArm.effector.target.get(), nullptr);
 
+    EXPECT_TRUE(Near(figure->lossyScale(), Vec3(1.0f)));
+    EXPECT_TRUE(finish.Find("podium")->gameObject().activeSelf());
+
     for (int i = 0; i < 3; ++i) sm->Set_currentSkin(i, false);
-    EXPECT_EQ(FinishAt(2).Find("NewSkin"), nullptr);
+    eng::Transform& empty = FinishAt(2);
+    EXPECT_EQ(empty.Find("NewSkin"), nullptr);
+    EXPECT_FALSE(empty.Find("podium")->gameObject().activeSelf()) << "no empty podium";
 }
 
 }  // namespace
