@@ -22,6 +22,42 @@ const Material& UiRenderer::MaterialFor(const TexturePtr& texture) {
     return *usedMaterials_.emplace(key, std::move(m)).first->second;
 }
 
+bool UiRenderer::Holds(const Mesh& mesh, const UiBatch& b) const {
+    const MeshData& d = mesh.data();
+    if (d.vertices.size() != b.vertexCount || d.indices.size() != b.indexCount) return false;
+    const auto& vertices = list_.vertices();
+    const auto& indices = list_.indices();
+    for (std::uint32_t k = 0; k < b.vertexCount; ++k) {
+        const UiVertex& v = vertices[b.firstVertex + k];
+        const Vertex& held = d.vertices[k];
+        if (held.position.x != v.position.x || held.position.y != v.position.y || held.uv != v.uv ||
+            !(held.color == v.color))
+            return false;
+    }
+    for (std::uint32_t k = 0; k < b.indexCount; ++k)
+        if (d.indices[k] != indices[b.firstIndex + k] - b.firstVertex) return false;
+    return true;
+}
+
+MeshData UiRenderer::Build(const UiBatch& b) const {
+    const auto& vertices = list_.vertices();
+    const auto& indices = list_.indices();
+    MeshData data;
+    data.vertices.reserve(b.vertexCount);
+    for (std::uint32_t v = b.firstVertex; v < b.firstVertex + b.vertexCount; ++v) {
+        Vertex out;
+        out.position = {vertices[v].position, 0.0f};
+        out.normal = {0.0f, 0.0f, -1.0f};
+        out.uv = vertices[v].uv;
+        out.color = vertices[v].color;
+        data.vertices.push_back(out);
+    }
+    data.indices.reserve(b.indexCount);
+    for (std::uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount; ++k)
+        data.indices.push_back(indices[k] - b.firstVertex);
+    return data;
+}
+
 void UiRenderer::Draw(float /*blend*/) {
     lastDrawCalls_ = 0;
     auto* render = scene_.FindSystem<RenderSystem>();
@@ -34,8 +70,6 @@ void UiRenderer::Draw(float /*blend*/) {
     usedMaterials_.clear();
     batches_.clear();
     instances_.assign(1, InstanceData::Make(Mat4(1.0f), Rgba::White()));
-    const auto& vertices = list_.vertices();
-    const auto& indices = list_.indices();
     for (std::size_t i = 0; i < list_.batches().size(); ++i) {
         const UiBatch& b = list_.batches()[i];
         if (meshes_.size() <= i) {
@@ -43,20 +77,9 @@ void UiRenderer::Draw(float /*blend*/) {
             meshes_.back()->SetDynamic(true);
             meshes_.back()->SetName("interface");
         }
-        MeshData data;
-        data.vertices.reserve(b.vertexCount);
-        for (std::uint32_t v = b.firstVertex; v < b.firstVertex + b.vertexCount; ++v) {
-            Vertex out;
-            out.position = {vertices[v].position, 0.0f};
-            out.normal = {0.0f, 0.0f, -1.0f};
-            out.uv = vertices[v].uv;
-            out.color = vertices[v].color;
-            data.vertices.push_back(out);
-        }
-        data.indices.reserve(b.indexCount);
-        for (std::uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount; ++k)
-            data.indices.push_back(indices[k] - b.firstVertex);
-        meshes_[i]->SetData(std::move(data));
+        // A batch unchanged since the last frame (most of the interface, most frames) keeps its
+        // mesh and with it the GPU copy: nothing is uploaded again.
+        if (!Holds(*meshes_[i], b)) meshes_[i]->SetData(Build(b));
         DrawBatch d;
         d.mesh = meshes_[i].get();
         d.material = &MaterialFor(b.texture);

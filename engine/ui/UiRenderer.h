@@ -5,8 +5,9 @@
 // draw list and hands it to the render system's backend as one more view, an orthographic one of
 // the screen in pixels (y up), with the depth cleared so the interface is never hidden by the
 // scene. Each batch becomes one draw of a streaming mesh with the "Transparent" shader (texture x
-// vertex colour, alpha-blended, no depth writes), in the list's order. With the null backend
-// (headless) it draws nothing and builds nothing.
+// vertex colour, alpha-blended, no depth writes), in the list's order; a batch the same as in the
+// last frame keeps its mesh, so nothing is uploaded for it. With the null backend (headless) it
+// draws nothing and builds nothing.
 //
 // The UiSystem makes this system when it is made, so every scene with a canvas draws its interface.
 #include <memory>
@@ -36,6 +37,9 @@ public:
 
 private:
     const Material& MaterialFor(const TexturePtr& texture);
+    // Whether `mesh` already holds batch `b` of this frame's list, vertex for vertex.
+    bool Holds(const Mesh& mesh, const UiBatch& b) const;
+    MeshData Build(const UiBatch& b) const;
 
     Scene& scene_;
     UiDrawList list_;

@@ -1,8 +1,10 @@
 // What graphics draw: fill amounts, text placement, and the frame's draw list.
 #include <cmath>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace uitest {
@@ -201,6 +203,45 @@ TEST_F(GraphicsTest, TheDrawListFollowsCanvasOrderAndJoinsBatchesOfOneTexture) {
     bottom.AddComponent<PanelGroup>().SetAlpha(0.0f);
     ui().BuildDrawList(list);
     EXPECT_TRUE(list.empty());
+}
+
+// Draws nothing but counts as a drawing backend, keeping the interface view's meshes and versions.
+struct InterfaceRecorder final : RenderBackend {
+    const char* name() const override { return "recording"; }
+    void DrawView(const ViewSetup& v, const std::vector<InstanceData>& instances,
+                  const std::vector<DrawBatch>& batches) override {
+        RenderBackend::DrawView(v, instances, batches);
+        if (!v.overlay) return;
+        drawn.clear();
+        for (const DrawBatch& b : batches) drawn.emplace_back(b.mesh, b.mesh->version());
+    }
+    std::vector<std::pair<const Mesh*, std::uint64_t>> drawn;
+};
+
+TEST_F(GraphicsTest, AnUnchangedBatchKeepsItsMeshAndOnlyAChangedOneIsBuiltAgain) {
+    auto recorder = std::make_unique<InterfaceRecorder>();
+    InterfaceRecorder& rec = *recorder;
+    scene.System<RenderSystem>().SetBackend(std::move(recorder));
+    GameObject& canvas = MakeCanvas("canvas");
+    Image& panel = ImageBox(canvas, "panel", {100, 100}, {50, 50});
+    ImageBox(canvas, "picture", {200, 100}, {50, 50}).SetSprite(Sprite::Create(Texture::Solid(Rgba::White(), 2)));
+    Frame();
+    ASSERT_EQ(rec.drawn.size(), 2u);
+    const auto first = rec.drawn;
+    Frame();
+    EXPECT_EQ(rec.drawn, first);  // the same meshes at the same versions: nothing to upload
+
+    panel.SetColor(Rgba::Red());
+    Frame();
+    ASSERT_EQ(rec.drawn.size(), 2u);
+    EXPECT_EQ(rec.drawn[0].first, first[0].first);
+    EXPECT_NE(rec.drawn[0].second, first[0].second);  // the panel's batch, built again
+    EXPECT_EQ(rec.drawn[1], first[1]);
+    const auto recoloured = rec.drawn;
+    panel.gameObject().GetComponent<RectTransform>()->Place({0.0f, 0.0f}, {0.5f, 0.5f}, {100, 120}, {50, 50});
+    Frame();  // moved: its vertices change
+    EXPECT_NE(rec.drawn[0].second, recoloured[0].second);
+    EXPECT_EQ(rec.drawn[1], first[1]);
 }
 
 }  // namespace
