@@ -20,7 +20,7 @@ using namespace content::ui;
 constexpr float kSide = 136.0f;        // side buttons; the drawers' height
 constexpr float kSideX = 104.0f;       // their centres from the screen's edge
 constexpr float kUpperY = -720.0f;     // settings and skins, from the top
-constexpr float kLowerY = -900.0f;     // socials and collections
+constexpr float kLowerY = -930.0f;     // socials and collections, their discs clear of the captions above
 constexpr float kDrawerInset = 14.0f;  // from the button's rim to the drawer's first button
 const Rgba kDrawer = Rgba::Hex(0xfbfaf7, 0.94f);
 const Rgba kSideFace = Rgba::Hex(0xfbfaf7);
@@ -31,9 +31,15 @@ const Rgba kInstagram = Rgba::Hex(0xd6249f);
 // A side button: a white disc with a coloured icon and a caption under it.
 eng::Button& SideButton(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, const eng::SpritePtr& icon,
                         const Rgba& colour, const char* caption, eng::Image** iconOut = nullptr) {
+    // A rim round the disc and a shade under the caption: both read over a bright floor, and both
+    // are the button's own children, shown and hidden with it.
     eng::Button& b = RoundIconButton(parent, name, anchor, at, kSide, kSideFace, icon, iconOut);
     if (eng::GameObject* i = b.gameObject().FindChild("icon")) i->GetComponent<eng::Image>()->SetColor(colour);
-    Label(b.gameObject(), "caption", kBottom, {0.0f, -26.0f}, {220.0f, 40.0f}, caption, 30.0f, Rgba::White());
+    Picture(Element(b.gameObject(), "rim", kCentre, {0.0f, 0.0f}, Vec2(kSide)), icons::Rim(), Rgba::Hex(0x1d1d2c, 0.25f));
+    // As wide as the button's distance from the edge allows ("COLLECTION" fits).
+    GameObject& pill = Element(b.gameObject(), "caption", kBottom, {0.0f, -26.0f}, {188.0f, 40.0f});
+    Rounded(pill, kShade, 20.0f).SetRaycastTarget(false);
+    Label(pill, "label", kCentre, {0.0f, 0.0f}, {188.0f, 40.0f}, caption, 26.0f, Rgba::White());
     return b;
 }
 

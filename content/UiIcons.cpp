@@ -216,6 +216,8 @@ ICON(Pointer, {
 
 ICON(Ring, { return sdf::Ring(p, {0, 0}, 0.85f - 1.0f / kSize, 0.15f - 1.0f / kSize); })
 
+ICON(Rim, { return sdf::Ring(p, {0, 0}, 0.95f - 1.0f / kSize, 0.05f - 1.0f / kSize); })
+
 ICON(Heart, {
     // Two discs and a point, meeting smoothly.
     const Vec2 q{std::fabs(p.x), p.y};

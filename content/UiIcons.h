@@ -29,6 +29,7 @@ const eng::SpritePtr& Next();        // a double chevron
 const eng::SpritePtr& Replay();      // a circular arrow
 const eng::SpritePtr& Pointer();     // the tutorial's hand: a finger pointing up
 const eng::SpritePtr& Ring();        // a ring (outer radius 1, inner 0.7): timers
+const eng::SpritePtr& Rim();         // a thin ring at the edge of a disc (outer radius 1, inner 0.9)
 const eng::SpritePtr& Heart();       // one life
 const eng::SpritePtr& Rays();        // a sunburst of twelve tapering rays: behind a reward
 const eng::SpritePtr& Shelves();     // a shop's shelf unit with goods on its boards: colour themes
