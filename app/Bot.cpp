@@ -161,8 +161,8 @@ void Bot::Frame(double now) {
     const game::GameManager* gm = game::GameManager::instance;
     const game::Player* player = game::Player::instance;
 
-    // A full-screen ad first: a rewarded video is watched to its end, an interstitial closed as soon
-    // as it can be.
+    // A full-screen ad first: a rewarded video is watched to its end and then closed, an
+    // interstitial closed as soon as it can be.
     namespace overlay = game::names::overlay;
     if (locate_ && locate_(overlay::kAd)) {
         if (locate_(overlay::kAdDone)) {

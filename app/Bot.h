@@ -5,8 +5,8 @@
 // through the same pointer input a person uses (swipes queued on the InputPlayer), and presses the
 // buttons a player would ("start", "next", "replay", "skip", and "closeReward" on the quest-reward
 // pop-up) by tapping them where they are. It takes the second chance ("secondChance") when a
-// rewarded video is ready and watches the video to its end; an interstitial it closes as soon as
-// its close button appears.
+// rewarded video is ready and watches the video to its end before closing it; an interstitial it
+// closes as soon as its close button appears.
 //
 // Skill runs from 0 to 1: at each decision the bot plays its best choice with probability `skill`,
 // otherwise a random swipe (so skill 0 swipes at random). Its randomness is its own generator seeded

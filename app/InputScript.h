@@ -12,9 +12,9 @@
 //                                    ("start", "next", "replay", ...), where it is on screen then
 //   <seconds> ad close               a tap on the close button of the full-screen ad shown (a
 //                                    rewarded video closed early grants nothing)
-//   <seconds> ad watch               the full-screen ad shown runs its course: a rewarded video
-//                                    plays to its end (and grants its reward), an interstitial is
-//                                    closed as soon as its close button appears
+//   <seconds> ad watch               the full-screen ad shown runs its course and is closed: a
+//                                    rewarded video once played to its end (its reward comes with
+//                                    the close), an interstitial as soon as its close button appears
 //   <seconds> key <name>             a key pressed and released one frame later (up, down, space,
 //                                    enter, escape, a..z, 0..9, minus)
 //   <seconds> type <text>            the keys of the text (letters, digits, '-'), one a frame: into

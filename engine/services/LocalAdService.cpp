@@ -147,7 +147,7 @@ void LocalAdService::ShowRewardedVideo(const std::string& unit, const std::strin
 
 bool LocalAdService::CloseShownAd() {
     if (!shown_ || !shown_->closable()) return false;
-    EndFullScreen(false);
+    EndFullScreen(shown_->kind == AdUnitKind::RewardedVideo && shown_->done());
     return true;
 }
 
@@ -233,10 +233,7 @@ void LocalAdService::Update() {
     // Settled by index: a listener may request again (which never adds units).
     for (std::size_t i = 0; i < units_.size(); ++i)
         if (units_[i].state == Unit::State::Loading && clock_ >= units_[i].due) Settle(units_[i]);
-    if (shown_) {
-        shown_->elapsed += Time::deltaTime();
-        if (shown_->kind == AdUnitKind::RewardedVideo && shown_->elapsed >= shown_->length) EndFullScreen(true);
-    }
+    if (shown_) shown_->elapsed += Time::deltaTime();
 }
 
 void LocalAdService::OnDestroy() {

@@ -8,8 +8,9 @@
 // - Showing: the service keeps what is on screen (banners(), shownAd()); the game draws it (the
 //   service knows nothing of the game's art) and passes the player's close on with CloseShownAd.
 //   An interstitial can be closed once `interstitialCloseDelay` has passed; a rewarded video
-//   counts down `rewardedVideoSeconds` and, at the end, grants its reward and closes itself;
-//   closed before, it grants nothing.
+//   counts down `rewardedVideoSeconds`, then stays on its end card until the player closes it,
+//   which grants its reward (raised just before the close); closed before the end, it grants
+//   nothing.
 // - While a full-screen ad is in front the scene is paused (its world stands still, as a phone's
 //   game does behind a vendor's ad); only this service and the components that run while paused
 //   go on. The pause ends before the closing events are raised.
@@ -89,12 +90,16 @@ public:
         float elapsed = 0.0f;   // seconds on screen
         float length = 0.0f;    // rewarded video: its length; interstitial: the wait before closing
         bool closable() const { return kind == AdUnitKind::RewardedVideo || elapsed >= length; }
+        // It ran its course: an interstitial past its wait, a rewarded video played to its end
+        // (closed now, it grants its reward).
+        bool done() const { return elapsed >= length; }
         float remaining() const { return elapsed >= length ? 0.0f : length - elapsed; }
     };
     const std::vector<Banner>& banners() const { return banners_; }
     const ShownAd* shownAd() const { return shown_ ? &*shown_ : nullptr; }
     // The player closes the full-screen ad in front (an interstitial only once closable; a rewarded
-    // video any time, without reward before its end). False when nothing was closed.
+    // video any time: with its reward once played to its end, without before). False when nothing
+    // was closed.
     bool CloseShownAd();
 
     // Raised for every request made and every load decided, for the event log:

@@ -153,8 +153,8 @@ void AdOverlay::Update() {
     swatchImage_->SetColor(eng::Lerp(Creative(ad->creative).accent, Rgba::White(), 0.25f + 0.25f * std::sin(t * 2.1f)));
     if (rewarded) {
         barFill_->SetFillAmount(ad->length > 0.0f ? t / ad->length : 1.0f);
-        countdown_->SetText("Reward in " + std::to_string(Seconds(ad->remaining())));
-        note_->SetText("Closing now forfeits the reward");
+        countdown_->SetText(ad->done() ? "Reward earned!" : "Reward in " + std::to_string(Seconds(ad->remaining())));
+        note_->SetText(ad->done() ? "Close to go on" : "Closing now forfeits the reward");
     } else {
         countdown_->SetText(ad->closable() ? "" : "Close in " + std::to_string(Seconds(ad->remaining())));
         note_->SetText("");
@@ -167,8 +167,7 @@ std::optional<eng::Vec2> AdOverlay::Locate(const std::string& command) const {
     if (!ad || !full_ || !full_->activeInHierarchy()) return std::nullopt;
     if (command == names::overlay::kAd) return eng::Vec2{0.0f, 0.0f};  // shown: where does not matter
     if (command == names::overlay::kAdClose) return PressableAt(close_.get());
-    if (command == names::overlay::kAdDone && ad->kind == eng::AdUnitKind::Interstitial && ad->closable())
-        return PressableAt(close_.get());
+    if (command == names::overlay::kAdDone && ad->done()) return PressableAt(close_.get());
     return std::nullopt;
 }
 

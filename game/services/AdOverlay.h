@@ -6,8 +6,8 @@
 //   - the interstitial: a full-screen card for one of the game's skins or themes, its close button
 //     ("adClose") appearing once the service lets it close, a "Close in N" count before that;
 //   - the rewarded video: the same kind of card, animated, with a progress bar and a visible
-//     "Reward in N" countdown; the close button is there from the start (closing early forfeits
-//     the reward: the card says so).
+//     "Reward in N" countdown, then "Reward earned!" until the player closes it; the close button
+//     is there from the start (closing early forfeits the reward: the card says so).
 // The full-screen panels take every touch; the world is paused behind them by the service, so the
 // overlay runs while paused and animates from the service's clock, not with tweens.
 //
@@ -55,7 +55,7 @@ public:
 
     // For scripts and the bot: "ad" (where a full-screen ad is, while one is shown), "adClose" (its
     // close button, when pressable) and "adDone" (the close button once the ad has run its course:
-    // an interstitial past its wait; a rewarded video closes itself, so never).
+    // an interstitial past its wait, a rewarded video played to its end).
     std::optional<eng::Vec2> Locate(const std::string& command) const;
 
 private:

@@ -150,14 +150,20 @@ TEST_F(LocalAdServiceTest, ARewardedVideoGrantsItsRewardOnlyWhenPlayedToItsEnd) 
     });
     ads->OnRewardedVideoClosed.Subscribe(*ads, [&](const std::string& u) { events.push_back("close " + u); });
 
-    // Watched to its end: the reward, then the close, and the video closes itself.
+    // Watched to its end, it waits on its end card; the player's close brings the reward, then the
+    // close.
     ads->RequestRewardedVideo("r", {});
     Run(1.1f);
     ads->ShowRewardedVideo("r", "");
     Run(2.9f);
-    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(ads->shownAd()->done());
     EXPECT_NEAR(ads->shownAd()->remaining(), 0.1f, 0.02f);
-    Run(0.2f);
+    Run(2.0f);
+    ASSERT_NE(ads->shownAd(), nullptr);
+    EXPECT_TRUE(ads->shownAd()->done());
+    EXPECT_TRUE(scene.paused());
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(ads->CloseShownAd());
     EXPECT_EQ(events, (std::vector<std::string>{"reward r continue 1", "close r"}));
     EXPECT_EQ(ads->shownAd(), nullptr);
 

@@ -146,6 +146,7 @@ TEST_F(MonetizationTest, ARewardedVideoWatchedToItsEndRewardsOnceAndClosedEarlyF
     ASSERT_NE(Shown(), nullptr);
     EXPECT_FALSE(ms->Is_RewardReady());
     Run(3.1f);
+    ads.service->CloseShownAd();  // on its end card
     EXPECT_EQ(outcomes, (std::vector<std::string>{"reward"}));
     EXPECT_FALSE(ms->rewardRecieved) << "cleared at the close";
     EXPECT_NEAR(ms->interTimerStart, game::Monetization_System::Now(), 0.15f) << "a reward restarts the pause";

@@ -1,6 +1,7 @@
 // The second chance through a real (local) rewarded video: watched to its end it continues the
 // run; closed early it shows the offer again; with none loaded the offer times out.
 #include "ScreensFixture.h"
+#include "game/services/AdOverlay.h"
 
 namespace uitest {
 namespace {
@@ -29,8 +30,12 @@ TEST_F(SecondChanceVideoTest, AVideoWatchedToItsEndContinuesTheRunWithOneLife) {
     ASSERT_NE(ads.service->shownAd(), nullptr);
     EXPECT_TRUE(scene->paused()) << "the offer's timer stands still behind the video";
     Run(2.9f);
-    EXPECT_EQ(ui->screen, Screen::SecondChance);
-    Run(0.2f);
+    EXPECT_FALSE(game::AdOverlay::instance->Locate("adDone")) << "not closable with its reward yet";
+    Run(1.0f);
+    EXPECT_EQ(ui->screen, Screen::SecondChance) << "the end card waits for the player";
+    const auto close = game::AdOverlay::instance->Locate("adDone");
+    ASSERT_TRUE(close);
+    Tap(*close);
     EXPECT_EQ(ads.service->shownAd(), nullptr);
     EXPECT_FALSE(scene->paused());
     EXPECT_EQ(ui->screen, Screen::Game);
