@@ -26,6 +26,16 @@ class ScreenFlowTest : public ScreensFixture {
 protected:
     bool MainShown() const { return ui->canvasMain->isActiveAndEnabled(); }
     int Count(const std::string& name) const { return static_cast<int>(std::count(screens.begin(), screens.end(), name)); }
+    // A run started with the active quest's items all collected, won at once: the reward shows 3 s on.
+    void WinWithTheQuestFulfilled() {
+    const std::shared_ptr<game::Quest> quest = qm->questActive;
+    ASSERT_TRUE(quest);
+    for (const game::CollectItem& need : quest->collectItems)
+        store.SetInt(game::SavedState::QuestProgressKey(quest->ID, need.ID), need.Count);
+    ASSERT_TRUE(Press("start"));
+    gm->SpentMoney(gm->moneyMax);
+    gm->FinishGame();
+    }
 };
 
 TEST_F(ScreenFlowTest, LaunchShowsTheMenuWithOnlyStartToPress) {
@@ -368,12 +378,7 @@ TEST_F(ScreenFlowTest, HudFollowsMoneyProgressLevelAndLives) {
 
 TEST_F(ScreenFlowTest, FulfilledQuestShowsItsRewardThenTheFinishScreen) {
     const std::shared_ptr<game::Quest> quest = qm->questActive;
-    ASSERT_TRUE(quest);
-    for (const game::CollectItem& need : quest->collectItems)
-        store.SetInt(game::SavedState::QuestProgressKey(quest->ID, need.ID), need.Count);
-    ASSERT_TRUE(Press("start"));
-    gm->SpentMoney(gm->moneyMax);
-    gm->FinishGame();
+    ASSERT_NO_FATAL_FAILURE(WinWithTheQuestFulfilled());
     Run(3.0f);
     ASSERT_EQ(ui->screen, Screen::QuestReward);
     EXPECT_EQ(screens.back(), "questReward");
@@ -420,13 +425,7 @@ TEST_F(ScreenFlowTest, FulfilledQuestShowsItsRewardThenTheFinishScreen) {
 // card under it), into the stage between the card and the close button: on a phone held either way
 // and on a desktop window, every corner of the item is on screen, below the card and above the button.
 TEST_F(ScreenFlowTest, QuestRewardItemStandsInFullViewBetweenCardAndCloseButton) {
-    const std::shared_ptr<game::Quest> quest = qm->questActive;
-    ASSERT_TRUE(quest);
-    for (const game::CollectItem& need : quest->collectItems)
-        store.SetInt(game::SavedState::QuestProgressKey(quest->ID, need.ID), need.Count);
-    ASSERT_TRUE(Press("start"));
-    gm->SpentMoney(gm->moneyMax);
-    gm->FinishGame();
+    ASSERT_NO_FATAL_FAILURE(WinWithTheQuestFulfilled());
     Run(3.0f + 5.5f);  // the item popped up, the close button grown in
     ASSERT_EQ(ui->screen, Screen::QuestReward);
     ASSERT_EQ(ui->pivot3D->childCount(), 1u);
