@@ -84,18 +84,20 @@ void BuildSideButtons(GameObject& buttons, game::UI_Controller& ui) {
     ui.rectSettingsBack = settings.back;
     ui.btnSettings = &SideButton(buttons, "btnSettings", kTopLeft, settingsAt, icons::Gear(), kInk, "SETTINGS");
     constexpr float kSettingsSlot = 104.0f, kSettingsGap = 12.0f;
-    eng::Image* vibroIcon = nullptr;
-    ui.btnVibro = &DrawerButton(*settings.contents, "btnVibro", 0, kSettingsSlot, kSettingsGap, kOrange, icons::VibroOn(),
-                                &vibroIcon);
-    ui.imgVibro = vibroIcon;
-    ui.spVibroEnabled = icons::VibroOn();
-    ui.spVibroDisabled = icons::VibroOff();
-    eng::Image* audioIcon = nullptr;
-    ui.btnAudio = &DrawerButton(*settings.contents, "btnAudio", 1, kSettingsSlot, kSettingsGap, kBlue, icons::SoundOn(),
-                                &audioIcon);
-    ui.imgAudio = audioIcon;
-    ui.spAudioEnabled = icons::SoundOn();
-    ui.spAudioDisabled = icons::SoundOff();
+    // An on/off switch: its button, the icon image it swaps, and the icons for on and off.
+    const auto toggle = [&](const char* name, int slot, const Rgba& face, const eng::SpritePtr& on, const eng::SpritePtr& off,
+                            eng::Handle<eng::Image>& image, eng::SpritePtr& spOn, eng::SpritePtr& spOff) {
+        eng::Image* icon = nullptr;
+        eng::Button& b = DrawerButton(*settings.contents, name, slot, kSettingsSlot, kSettingsGap, face, on, &icon);
+        image = icon;
+        spOn = on;
+        spOff = off;
+        return &b;
+    };
+    ui.btnVibro = toggle("btnVibro", 0, kOrange, icons::VibroOn(), icons::VibroOff(), ui.imgVibro, ui.spVibroEnabled,
+                         ui.spVibroDisabled);
+    ui.btnAudio = toggle("btnAudio", 1, kBlue, icons::SoundOn(), icons::SoundOff(), ui.imgAudio, ui.spAudioEnabled,
+                         ui.spAudioDisabled);
     ui.btnPrivacy = &DrawerButton(*settings.contents, "btnPrivacy", 2, kSettingsSlot, kSettingsGap, kGreen, icons::Shield());
     BindLink<&game::Monetization_System::Privacy>(*ui.btnPrivacy);
 
