@@ -193,6 +193,12 @@ TEST_F(ScreensShot, MenuRunFinishOfferAndFail) {
     ASSERT_EQ(ui->screen, game::UI_Controller::Screen::QuestReward);
     Shot("quest_reward");
     ExpectButtonFace("closeReward", green, 140.0f);
+    // The reward is drawn over the dimmed pop-up in its own light: at the middle of the stage the
+    // item is bright, where the backdrop leaves the shop beside it dark.
+    const Pixel item = At({270.0f, 470.0f});
+    EXPECT_GT(item.r + item.g + item.b, 3 * 150) << item.r << "," << item.g << "," << item.b;
+    const Pixel beside = At({40.0f, 470.0f});
+    EXPECT_LT(beside.r + beside.g + beside.b, 3 * 120) << beside.r << "," << beside.g << "," << beside.b;
 }
 
 }  // namespace
