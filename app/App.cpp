@@ -144,8 +144,14 @@ bool App::Start() {
 
     // The game's sounds are synthesised on a worker while the data folder, the window and the GL
     // context are made: a pure function of the content, which the scene's build then waits for.
+    // A browser's page has no threads: there the synthesis runs when the scene's build waits for it.
+#ifdef __EMSCRIPTEN__
+    constexpr std::launch kSoundLaunch = std::launch::deferred;
+#else
+    constexpr std::launch kSoundLaunch = std::launch::async;
+#endif
     std::future<void> sounds;
-    if (!options_.demo) sounds = std::async(std::launch::async, [] { content::GameSoundSet(); });
+    if (!options_.demo) sounds = std::async(kSoundLaunch, [] { content::GameSoundSet(); });
 
     const std::filesystem::path dataDir(options_.dataDir);
     // The writes of each frame are committed together at its end, without waiting for the disk (a
