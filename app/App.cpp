@@ -46,6 +46,14 @@ namespace {
 // The wall clock of the windowed loop, in seconds.
 double WallSeconds() { return FrameStats::SinceLaunch(); }
 
+// Start-up work done on a worker thread beside the main one; the browser build has no threads, so
+// there it runs when its result is first waited for.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kOnWorker = std::launch::deferred;
+#else
+constexpr std::launch kOnWorker = std::launch::async;
+#endif
+
 }  // namespace
 
 struct App::State {
@@ -71,6 +79,8 @@ struct App::State {
     long long screenshotFrame = -1;  // the frame to save, or -1
     bool inBackground = false;       // the window is minimised or has lost the focus
     bool soundOutputPending = false; // the system's sound output is still to be opened
+    // The system's sound output while a worker opens it; the frames go on meanwhile.
+    std::future<std::unique_ptr<eng::AudioBackend>> soundOutput;
 };
 
 App::App(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
@@ -144,14 +154,8 @@ bool App::Start() {
 
     // The game's sounds are synthesised on a worker while the data folder, the window and the GL
     // context are made: a pure function of the content, which the scene's build then waits for.
-    // A browser's page has no threads: there the synthesis runs when the scene's build waits for it.
-#ifdef __EMSCRIPTEN__
-    constexpr std::launch kSoundLaunch = std::launch::deferred;
-#else
-    constexpr std::launch kSoundLaunch = std::launch::async;
-#endif
     std::future<void> sounds;
-    if (!options_.demo) sounds = std::async(kSoundLaunch, [] { content::GameSoundSet(); });
+    if (!options_.demo) sounds = std::async(kOnWorker, [] { content::GameSoundSet(); });
 
     const std::filesystem::path dataDir(options_.dataDir);
     // The writes of each frame are committed together at its end, without waiting for the disk (a
@@ -319,8 +323,15 @@ bool App::Frame() {
     display->FrameWork(presented - frameStart);
     if (s.frameStats) s.frameStats->FrameDrawn(frameStart, presented, ran);
     if (s.soundOutputPending) {
+        // Opened on a worker (SDL's audio needs no particular thread), handed over here once ready
+        // (in the browser: opened here, on the next frame): the frames after the first do not wait
+        // for the sound server either.
         s.soundOutputPending = false;
-        s.audio->SetBackend(eng::AudioDevice::OpenSystemBackend(s.audio->channelCount()));
+        const int channels = s.audio->channelCount();
+        s.soundOutput = std::async(kOnWorker, [channels] { return eng::AudioDevice::OpenSystemBackend(channels); });
+    } else if (s.soundOutput.valid() &&
+               s.soundOutput.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
+        s.audio->SetBackend(s.soundOutput.get());
     }
     return true;
 }
@@ -331,6 +342,7 @@ double App::SecondsToNextFrame() {
 
 int App::Finish() {
     State& s = *state_;
+    if (s.soundOutput.valid()) s.soundOutput.get();  // a run that ended while it opened: closed with it
     if (s.store) s.store->Flush();
     if (s.input)
         for (const std::string& missed : s.input->missedButtons())
