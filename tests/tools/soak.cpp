@@ -79,6 +79,14 @@ long long Number(const std::map<std::string, std::string>& m, const std::string&
     return it == m.end() ? -1 : std::atoll(it->second.c_str());
 }
 
+// Waits until the run's log reports a committed save, or a minute passes (a run that ended by
+// itself meanwhile is left for the caller to find, unreaped).
+void WaitForCommit(const fs::path& log) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < until && ReadSaves(log).lastCommitted.empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +109,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         const fs::path log = work / "events.jsonl";
         const std::string runSeed = std::to_string(seed * 1000u + static_cast<unsigned>(round));
+        fs::remove(log);  // the previous round's log must not be read as this one's
         const pid_t pid = fork();
         if (pid < 0) return 2;
         if (pid == 0) {
@@ -110,7 +119,11 @@ int main(int argc, char** argv) {
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Anywhere from start-up (opening, creating the file) to a few levels in.
+        // Anywhere from start-up (opening, creating the file) to a few levels in. Every fourth round
+        // waits for the run's first committed save before its delay starts, so that some kills land
+        // in play however slowly the game starts (a sanitized build on a loaded machine may take
+        // longer than the whole delay to reach its first frame).
+        if (round % 4 == 2) WaitForCommit(log);
         const int ms = std::uniform_int_distribution<int>(0, round % 4 == 0 ? 60 : 1500)(rng);
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         kill(pid, SIGKILL);
