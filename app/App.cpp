@@ -67,6 +67,7 @@ struct App::State {
     std::unique_ptr<EventLog> events;
     std::unique_ptr<eng::AudioDevice> audio;    // the sound card in a window; the null device headless
     std::unique_ptr<eng::Vibration> vibration;  // the rumble in a window; a recording one headless
+    eng::HapticVibration* haptic = nullptr;     // `vibration` in a window, opened after the first frame
     std::unique_ptr<Display> display;  // windowed runs and screenshots; outlives the scene
     std::unique_ptr<InputPlayer> input;
     std::unique_ptr<Bot> bot;
@@ -183,10 +184,13 @@ bool App::Start() {
     const bool player = !options_.headless && !options_.screenshot;
     s.audio = eng::AudioDevice::CreateHeadless();
     s.soundOutputPending = player;
-    if (player)
-        s.vibration = std::make_unique<eng::HapticVibration>();
-    else
+    if (player) {
+        auto haptic = std::make_unique<eng::HapticVibration>(false);  // opened after the first frame
+        s.haptic = haptic.get();
+        s.vibration = std::move(haptic);
+    } else {
         s.vibration = std::make_unique<eng::NullVibration>();
+    }
 
     eng::Time::Reset();
     eng::Input::Reset();  // a new run (several can run in one process: the scenario tests)
@@ -327,6 +331,7 @@ bool App::Frame() {
         // (in the browser: opened here, on the next frame): the frames after the first do not wait
         // for the sound server either.
         s.soundOutputPending = false;
+        if (s.haptic) s.haptic->Open();
         const int channels = s.audio->channelCount();
         s.soundOutput = std::async(kOnWorker, [channels] { return eng::AudioDevice::OpenSystemBackend(channels); });
     } else if (s.soundOutput.valid() &&

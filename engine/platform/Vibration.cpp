@@ -17,7 +17,13 @@ void Vibration::Vibrate(float strength, float seconds) {
     DoVibrate(strength, seconds);
 }
 
-HapticVibration::HapticVibration() {
+HapticVibration::HapticVibration(bool openNow) {
+    if (openNow) Open();
+}
+
+void HapticVibration::Open() {
+    if (opened_) return;
+    opened_ = true;
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
         spdlog::debug("Vibration: no haptic support: {}", SDL_GetError());
         return;

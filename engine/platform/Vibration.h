@@ -39,7 +39,12 @@ protected:
 
 class HapticVibration final : public Vibration {
 public:
-    HapticVibration();
+    // Opens the rumble device at once, or (openNow false) only at Open(): finding it (SDL scans the
+    // input devices) takes about ten milliseconds that a start-up may rather spend after its first
+    // frame. Until then requests reach nothing.
+    explicit HapticVibration(bool openNow = true);
+    // Opens the device if not yet done (once: later calls do nothing).
+    void Open();
     ~HapticVibration() override;
     HapticVibration(const HapticVibration&) = delete;
     HapticVibration& operator=(const HapticVibration&) = delete;
@@ -51,6 +56,7 @@ protected:
 
 private:
     SDL_Haptic* haptic_ = nullptr;
+    bool opened_ = false;
     bool subsystem_ = false;
     bool warned_ = false;
 };

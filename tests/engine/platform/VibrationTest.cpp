@@ -42,6 +42,18 @@ TEST(Vibration, HapticFormWorksWithOrWithoutADevice) {
     eng::HapticVibration v;
     v.Vibrate(0.5f, 0.05f);
     SUCCEED() << (v.available() ? "rumble device present" : "no rumble device");
+    // Opened later: nothing reaches a device before, the requests are still reported.
+    eng::HapticVibration later(false);
+    int reported = 0;
+    struct : eng::Tracked {} listener;
+    later.OnVibrate.Subscribe(listener, [&](float, float) { ++reported; });
+    later.Vibrate(0.5f, 0.05f);
+    EXPECT_FALSE(later.available());
+    later.Open();
+    later.Open();
+    later.Vibrate(0.5f, 0.05f);
+    EXPECT_EQ(reported, 2);
+    EXPECT_EQ(later.available(), v.available());
 }
 
 }  // namespace
