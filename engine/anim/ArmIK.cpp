@@ -95,7 +95,8 @@ void ArmIK::SolveArm(IKArm& arm, ArmMemory& memory) {
     const float b = glm::length(W - E);
 
     if (a > kTiny && b > kTiny && (wPos > 0.0f || wBend > 0.0f)) {
-        const Vec3 goal = glm::mix(W, target->position(), wPos);
+        const Vec3 reach = target->position() + transform().TransformDirection(arm.effector.positionOffset);
+        const Vec3 goal = glm::mix(W, reach, wPos);
         // Axis from the shoulder towards the goal; a goal at the shoulder keeps the pose's direction.
         Vec3 toGoal = goal - S;
         float d = glm::length(toGoal);

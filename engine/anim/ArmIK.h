@@ -8,7 +8,7 @@
 // which side the elbow points.
 //
 // Solve, per arm with a target and its three bones, on the pose the animation left:
-//   - goal = lerp(wrist, target position, weight * positionWeight);
+//   - goal = lerp(wrist, target position + positionOffset, weight * positionWeight);
 //   - the reach is clamped to [|upper - fore|, upper + fore] (an unreachable goal stretches the arm
 //     straight towards it, a goal at the shoulder folds it; never NaN);
 //   - the elbow lies in a plane through the shoulder and the goal; its side is the current pose's
@@ -47,6 +47,9 @@ struct IKEffector {
     Handle<Transform> target;
     float positionWeight = 0.0f;  // 0..1
     float rotationWeight = 0.0f;  // 0..1
+    // Where the wrist reaches from the target's position, in the ArmIK object's frame (turned with
+    // it, not scaled): a pose can draw the hand away from the point it follows, which stays put.
+    Vec3 positionOffset{0.0f};
     // The hand's rotation relative to the target's when aligned (identity: the same world rotation).
     Quat rotationOffset{1, 0, 0, 0};
 };

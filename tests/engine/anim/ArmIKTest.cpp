@@ -112,6 +112,32 @@ TEST_F(ArmIKTest, WristsReachReachableTargetsExactly) {
     }
 }
 
+// The offset moves where the wrist reaches, not the target; it turns with the solver's object
+// (the skin turned a quarter about y turns it too) and at 0 the target is reached as before.
+TEST_F(ArmIKTest, PositionOffsetDrawsTheWristAwayFromItsTarget) {
+    ik->rightArm.effector.positionWeight = 1.0f;
+    struct Case {
+        float skinYaw;
+        Vec3 offset;
+        Vec3 wrist;  // where the right wrist must land, the target at (1.0, 0.5, 0.3)
+    };
+    const Case cases[] = {
+        {0.0f, Vec3(0), Vec3(1.0f, 0.5f, 0.3f)},
+        {0.0f, Vec3(-0.3f, 0.2f, -0.4f), Vec3(0.7f, 0.7f, -0.1f)},
+        {90.0f, Vec3(0.3f, 0.0f, 0.0f), Vec3(1.0f, 0.5f, 0.0f)},  // +x of the turned skin is world -z
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skinYaw);
+        skin->transform().SetLocalEulerAngles(Vec3(0, c.skinYaw, 0));
+        ik->rightArm.effector.positionOffset = c.offset;
+        targetR->SetPosition(Vec3(1.0f, 0.5f, 0.3f));
+        scene.Frame();
+        ExpectVecNear(right.W(), c.wrist);
+        ExpectVecNear(targetR->position(), Vec3(1.0f, 0.5f, 0.3f));
+        ExpectLengthsKept(right, 1.0f, 0.8f);
+    }
+}
+
 TEST_F(ArmIKTest, NoArmIsSolvedInASceneNothingPresents) {
     scene.SetPresented(false);
     ik->rightArm.effector.positionWeight = 1.0f;
