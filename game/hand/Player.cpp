@@ -37,6 +37,8 @@ float PositionWeight(const eng::ArmIK& ik) { return ik.rightArm.effector.positio
 void SetPositionWeight(eng::ArmIK& ik, float w) { ik.rightArm.effector.positionWeight = w; }
 float RotationWeight(const eng::ArmIK& ik) { return ik.rightArm.effector.rotationWeight; }
 void SetRotationWeight(eng::ArmIK& ik, float w) { ik.rightArm.effector.rotationWeight = w; }
+eng::Vec3 ReachOffset(const eng::ArmIK& ik) { return ik.rightArm.effector.positionOffset; }
+void SetReachOffset(eng::ArmIK& ik, eng::Vec3 v) { ik.rightArm.effector.positionOffset = v; }
 float Speed(const Player& p) { return p.moveSpeed; }
 void SetSpeedValue(Player& p, float v) { p.moveSpeed = v; }
 
@@ -62,6 +64,7 @@ void Player::Awake() {
     }
     camMain = CameraOn(camRig.get(), names::rig::kMainCamera);
     camPost = CameraOn(camRig.get(), names::rig::kPostCamera);
+    if (eng::ParticleSystem* ps = psAura.get()) auraHome_ = ps->transform().localPosition();
 }
 
 void Player::OnDestroy() {
@@ -112,6 +115,8 @@ void Player::Init(float _speedStart, float _speedMax, float _speedStep, bool _re
         }
     }
     if (eng::Transform* t = targetHand.get()) t->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    // A hurt pose left by a fail must not stay drawn into the next run or the continue.
+    TweenReachOffset(eng::Vec3(0.0f), 0.0f);
     if (!bCurves.empty()) bCurve = bCurves[0];
 }
 
@@ -272,14 +277,41 @@ void Player::EnableHandCollider(bool b) {
     if (Collider_Assistant* a = collAssistHand.get()) a->Enable_Collider(b);
 }
 
+void Player::TweenReachOffset(const eng::Vec3& offset, float duration) {
+    eng::ArmIK* ik = IKBody.get();
+    if (!ik) return;
+    reachTween_.Kill();
+    const eng::Handle<Player> self = this;
+    // The aura hangs on the hand target, which turns in the hurt pose: the offset is put into the
+    // target's own frame to keep the aura around the drawn hand.
+    auto placeAura = [self] {
+        Player* p = self.get();
+        if (!p) return;
+        eng::ParticleSystem* ps = p->psAura.get();
+        const eng::Transform* hand = p->targetHand.get();
+        const eng::ArmIK* arm = p->IKBody.get();
+        if (!ps || !hand || !arm)
+            return;
+        ps->transform().SetLocalPosition(p->auraHome_ +
+                                         glm::inverse(hand->localRotation()) * arm->rightArm.effector.positionOffset);
+    };
+    if (duration <= 0.0f) {
+        ik->rightArm.effector.positionOffset = offset;
+        placeAura();
+        return;
+    }
+    reachTween_ = tween::To(*ik, ReachOffset, SetReachOffset, offset, duration).SetEase(Ease::OutCubic).OnUpdate(placeAura);
+}
+
 void Player::Damage(bool recover) {
     moveHand = false;
     EnableHandCollider(false);
     SetMainTexture(textureMad);
     if (eng::Transform* hand = targetHand.get()) {
-        tween::LocalMove(*hand, {0.116f, 0.608f, 0.186f}, 0.4f).SetEase(Ease::OutCubic);
-        tween::LocalRotate(*hand, {-5.95f, -208.5f, -89.0f}, 0.4f).SetEase(Ease::OutCubic);
+        tween::LocalMove(*hand, kDamageHandPosition, 0.4f).SetEase(Ease::OutCubic);
+        tween::LocalRotate(*hand, kDamageHandEuler, 0.4f).SetEase(Ease::OutCubic);
     }
+    TweenReachOffset(kDamageReachOffset, 0.4f);
     indexHandPosY = 1;
     if (!recover) return;
     recoverCall_ = tween::DelayedCall(*this, 1.0f, [this] {
@@ -300,6 +332,7 @@ void Player::Damage(bool recover) {
             tween::LocalMove(*hand, {p.x, p.y, 0.0f}, 0.2f).SetEase(Ease::OutCubic);
             tween::LocalRotate(*hand, {0.0f, 0.0f, 0.0f}, 0.2f).SetEase(Ease::OutCubic);
         }
+        TweenReachOffset(eng::Vec3(0.0f), 0.2f);
         tween::DelayedCall(*this, 0.2f, [this] { EnableHandCollider(true); });
     });
 }

@@ -36,6 +36,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/DelayedCall.h"
+#include "engine/tween/Tween.h"
 
 namespace eng {
 class Animator;
@@ -98,6 +99,14 @@ public:
     // aspect table scales both for other screens. The finish closes in to 18/25 of the run's view.
     static constexpr float kDesignFov = 48.0f;
     static constexpr float kFinishFov = kDesignFov * 18.0f / 25.0f;
+    // The hurt hand's target pose, in the rig's space: the touch point pulls in and down, turned.
+    static constexpr eng::Vec3 kDamageHandPosition{0.116f, 0.608f, 0.186f};
+    static constexpr eng::Vec3 kDamageHandEuler{-5.95f, -208.5f, -89.0f};
+    // How much further the arm draws the hurt hand, in the rig's space: back towards the shoulder
+    // and up, beside it rather than behind it as the camera looks over the shoulder, so the flinch
+    // reads on a tall phone and across a wide screen alike. Only the drawn arm and the aura go
+    // there; the touch point keeps its pose.
+    static constexpr eng::Vec3 kDamageReachOffset{0.484f, 0.342f, -0.486f};
     int indexHandPosY = 0;
     bool followCurve = false;  // riding a curved stand's height profile
     float followSpeed = 0.0f;  // extra forward speed on curved stands
@@ -159,12 +168,17 @@ private:
     void EnableHandCollider(bool b);
     // Tween of the hand target's world y with the lateral snap on every step.
     void TweenHandY(float y, float duration);
+    // Tween of the arm's reach offset from the hand target (the drawn recoil), the aura kept
+    // around the drawn hand on every step; at once when `duration` is 0.
+    void TweenReachOffset(const eng::Vec3& offset, float duration);
     // Cancels the delayed calls that would give steering back (the lock after a switcher, the
     // recovery from a hit): after a fail or a finish steering stays locked until StartMove.
     void CancelUnlocks();
 
     eng::DelayedCallHandle unlockCall_;
     eng::DelayedCallHandle recoverCall_;
+    eng::Tween reachTween_;
+    eng::Vec3 auraHome_{0.0f};  // the aura's place on the hand target, as authored
 };
 
 }  // namespace game

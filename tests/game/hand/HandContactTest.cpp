@@ -74,6 +74,11 @@ TEST_F(HandContactTest, ALastLifeFailsTheRunAndTheHandStaysDamaged) {
     EXPECT_FALSE(handRelay->this_collider->isActiveAndEnabled()) << "no recovery after the last life";
     EXPECT_EQ(skinMaterial->mainTexture(), mad);
     EXPECT_FALSE(player->move);
+    EXPECT_GT(glm::length(player->IKBody->rightArm.effector.positionOffset), 0.1f);
+    player->Init(1.2f, 2.0f, 0.05f, false);  // a continue
+    EXPECT_EQ(player->IKBody->rightArm.effector.positionOffset, Vec3(0.0f)) << "no hurt pose drawn into the continue";
+    EXPECT_TRUE(handRelay->this_collider->isActiveAndEnabled()) << "the continue enables it again";
+    handRelay->Enable_Collider(false);
     player->Init(1.2f, 2.0f, 0.05f, true);
     EXPECT_TRUE(handRelay->this_collider->isActiveAndEnabled()) << "the set-up enables it again";
 }
@@ -84,9 +89,13 @@ TEST_F(HandContactTest, RecoveryReturnsTheHandToTheActiveStandsProfile) {
     Run(0.5f);
     EXPECT_NEAR(glm::length(hand->localPosition() - Vec3(0.116f, 0.608f, 0.186f)), 0.0f, 1e-4f);
     EXPECT_EQ(player->indexHandPosY, 1);
+    // The arm draws the hurt hand further back and up than its touch point.
+    const eng::Vec3& reach = player->IKBody->rightArm.effector.positionOffset;
+    EXPECT_NEAR(glm::length(reach - game::Player::kDamageReachOffset), 0.0f, 1e-4f);
     Run(0.8f);
     const Vec3 p = rig->transform().InverseTransformPoint(player->bCurve->PointAt(0.62f));
     EXPECT_NEAR(glm::length(hand->localPosition() - Vec3(p.x, p.y, 0.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(reach), 0.0f, 1e-5f) << "the drawn hand is back on its touch point";
     EXPECT_NEAR(p.y, 1.27f - 0.62f, 1e-4f);
     EXPECT_NEAR(glm::length(eng::Vec3(glm::eulerAngles(hand->localRotation()))), 0.0f, 1e-4f);
 
