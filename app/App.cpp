@@ -333,7 +333,7 @@ bool App::Frame() {
         s.soundOutputPending = false;
         if (s.haptic) s.haptic->Open();
         const int channels = s.audio->channelCount();
-        s.soundOutput = std::async(kOnWorker, [channels] { return eng::AudioDevice::OpenSystemBackend(channels); });
+        s.soundOutput = std::async(kOnWorker, [channels] { return eng::AudioDevice::OpenSystemBackendOnWorker(channels); });
     } else if (s.soundOutput.valid() &&
                s.soundOutput.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
         s.audio->SetBackend(s.soundOutput.get());

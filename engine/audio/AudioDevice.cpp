@@ -1,5 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
+#include <SDL2/SDL.h>
+
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
@@ -34,6 +36,12 @@ std::unique_ptr<AudioBackend> AudioDevice::OpenSystemBackend(int channels) {
     } else {
         spdlog::info("Audio: sound output on {}", backend->name());
     }
+    return backend;
+}
+
+std::unique_ptr<AudioBackend> AudioDevice::OpenSystemBackendOnWorker(int channels) {
+    std::unique_ptr<AudioBackend> backend = OpenSystemBackend(channels);
+    SDL_TLSCleanup();
     return backend;
 }
 

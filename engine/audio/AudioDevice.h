@@ -42,6 +42,10 @@ public:
     static std::unique_ptr<AudioDevice> OpenSystem(int channels = kDefaultChannels);
     // The backend OpenSystem opens, for SetBackend. Never null.
     static std::unique_ptr<AudioBackend> OpenSystemBackend(int channels = kDefaultChannels);
+    // The same from a thread SDL did not start (a worker of the caller's): SDL keeps some state per
+    // thread (its last error text) and frees it by itself only on its own threads, so this frees it
+    // before returning. Never null.
+    static std::unique_ptr<AudioBackend> OpenSystemBackendOnWorker(int channels = kDefaultChannels);
 
     // Hands the channels over to `backend` (one with as many channels; null or another count is
     // refused and changes nothing): a device can start silent and take the system's output later,
