@@ -3,6 +3,8 @@
 // the command dispatcher, the keyboard, and when the main buttons can be pressed.
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/anim/ClipPlayer.h"
 #include "engine/render/Camera.h"
@@ -483,6 +485,74 @@ TEST_F(ScreenFlowTest, QuestRewardItemStandsInFullViewBetweenCardAndCloseButton)
         EXPECT_LT(drawn.max.y, cardRect.min.y) << where << ": below the card";
         EXPECT_GT(drawn.height(), h * 0.15f) << where << ": large enough to be the picture of the pop-up";
     }
+}
+
+// No element of a screen lies on another in any window: a portrait phone, a tall one, landscape
+// phones and desktops, a square window. The menu's HUD, start button, side buttons with their
+// captions, quest card and debug level field; in a run, the HUD, the quest bar's slots, the lives,
+// the tutorial's caption and the arrows.
+TEST_F(ScreenFlowTest, NoElementOfAScreenLiesOnAnotherInAnyWindow) {
+    struct Part {
+        std::string name;
+        eng::Handle<eng::RectTransform> rect;
+    };
+    const auto child = [](eng::Component& c, const char* name) -> eng::RectTransform* {
+        eng::GameObject* go = c.gameObject().FindChild(name);
+        return go ? go->GetComponent<eng::RectTransform>() : nullptr;
+    };
+    const auto rectOf = [](eng::Component& c) { return c.gameObject().GetComponent<eng::RectTransform>(); };
+    std::vector<Part> hud{{"level", ui->txtLevel->gameObject().parent()->GetComponent<eng::RectTransform>()},
+                          {"money", rectOf(*ui->cgMoney)}};
+    std::vector<Part> menu = hud;
+    menu.push_back({"start", rectOf(*ui->btnStart)});
+    menu.push_back({"start hint", child(*ui->btnStart, "hint")});
+    for (eng::Button* b : {ui->btnSettings.get(), ui->btnSocials.get(), ui->btnSkins.get(), ui->btnCollections.get()}) {
+        menu.push_back({b->gameObject().name(), rectOf(*b)});
+        menu.push_back({b->gameObject().name() + " caption", child(*b, "caption")});
+    }
+    menu.push_back({"quest card", child(*ui->rectQuestPopup, "card")});
+    menu.push_back({"level field", child(*ui->canvasMain, "levelField")});
+    for (const Part& p : menu) ASSERT_TRUE(p.rect) << p.name;
+
+    // Every part inside the window and off every other, in each window.
+    const auto check = [this](const std::vector<Part>& parts, const char* screenName) {
+        const auto overlap = [](const eng::Rect& a, const eng::Rect& b) {
+            return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+        };
+        struct Size {
+            int w, h;
+        };
+        for (const Size size : {Size{540, 960}, Size{720, 1280}, Size{1080, 2340}, Size{844, 390}, Size{1280, 720},
+                                Size{1920, 1080}, Size{900, 900}}) {
+            eng::Screen::SetSize(size.w, size.h);
+            Frame();
+            const std::string where = std::string(screenName) + " " + std::to_string(size.w) + "x" + std::to_string(size.h);
+            const eng::Rect screen{{0.0f, 0.0f}, {static_cast<float>(size.w), static_cast<float>(size.h)}};
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const eng::Rect a = parts[i].rect->ScreenBounds();
+                EXPECT_TRUE(screen.Contains(a.min) && screen.Contains(a.max)) << where << ": " << parts[i].name;
+                for (std::size_t j = i + 1; j < parts.size(); ++j)
+                    EXPECT_FALSE(overlap(a, parts[j].rect->ScreenBounds()))
+                        << where << ": " << parts[i].name << " on " << parts[j].name;
+            }
+        }
+        eng::Screen::SetSize(540, 960);
+        Frame();
+    };
+    check(menu, "menu");
+
+    ASSERT_TRUE(Press("start"));
+    Run(0.5f);
+    std::vector<Part> run = hud;
+    for (const auto& slot : ui->rectQuestBarItems)
+        if (slot->gameObject().activeSelf()) run.push_back({"quest slot", slot});
+    ASSERT_GT(run.size(), hud.size()) << "level 1's quest wants an item";
+    run.push_back({"lives", rectOf(*ui->cgLife)});
+    run.push_back({"tutorial caption", child(*ui->cgTutor, "caption")});
+    run.push_back({"arrow up", child(*ui->cgArrows, "btnUp")});
+    run.push_back({"arrow down", child(*ui->cgArrows, "btnDown")});
+    for (const Part& p : run) ASSERT_TRUE(p.rect) << p.name;
+    check(run, "run");
 }
 
 // The swipe tutorial plays when one of the first three runs ever started is started with start on
