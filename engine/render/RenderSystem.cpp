@@ -133,15 +133,9 @@ void RenderSystem::Unregister(Renderer& r) {
 
 void RenderSystem::Register(Camera& c) {
     if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
-    overInterfaceCount_ = static_cast<int>(std::count_if(cameras_.begin(), cameras_.end(),
-                                                         [](const Camera* k) { return k->drawsOverInterface(); }));
-    if (overInterfaceCount_ > 0) scene_.System<OverInterfacePass>();
+    if (c.drawsOverInterface()) scene_.System<OverInterfacePass>();
 }
-void RenderSystem::Unregister(Camera& c) {
-    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end());
-    overInterfaceCount_ = static_cast<int>(std::count_if(cameras_.begin(), cameras_.end(),
-                                                         [](const Camera* k) { return k->drawsOverInterface(); }));
-}
+void RenderSystem::Unregister(Camera& c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end()); }
 
 void OverInterfacePass::Draw(float blend) {
     if (auto* render = scene_.FindSystem<RenderSystem>()) render->DrawOverInterface(blend);
@@ -306,7 +300,7 @@ void RenderSystem::DrawCameras(float blend) {
 }
 
 void RenderSystem::DrawOverInterface(float blend) {
-    if (backend_->isNull() || overInterfaceCount_ == 0) return;
+    if (backend_->isNull()) return;
     const std::vector<Camera*> order = CamerasInDepthOrder(true);
     if (order.empty()) return;
     BlendPoses(blend);

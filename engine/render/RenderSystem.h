@@ -177,7 +177,6 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;
-    int overInterfaceCount_ = 0;  // of cameras_
     std::vector<Light*> lights_;
     std::vector<Watch> watches_;
     Rgba ambient_{0.18f, 0.18f, 0.22f, 1.0f};
