@@ -48,4 +48,48 @@ TEST(AdaptiveRenderScale, ComesBackWhenTheLoadGoesAndDoesNotFlicker) {
     EXPECT_EQ(Settle(s, 0.005, 0.001), 1.0f);
 }
 
+// Frames that the scene's pixels do not make slow (the vertex work, the game, the present): one
+// trial shows that lowering buys nothing, and the scene keeps its full resolution.
+TEST(AdaptiveRenderScale, KeepsFullResolutionWhenThePixelsAreNotTheCost) {
+    struct Case {
+        const char* machine;
+        double fullWork, fixed;
+    };
+    for (const Case c : {Case{"no fill cost", 0.025, 0.025}, Case{"a little", 0.022, 0.020},
+                         Case{"a tenth", 0.020, 0.018}}) {
+        SCOPED_TRACE(c.machine);
+        eng::AdaptiveRenderScale s;
+        int changes = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const double k = static_cast<double>(s.scale());
+            changes += s.FrameWork(c.fixed + (c.fullWork - c.fixed) * k * k) ? 1 : 0;
+        }
+        EXPECT_EQ(s.scale(), 1.0f);
+        EXPECT_EQ(changes, 2);  // the one trial, and back
+    }
+}
+
+TEST(AdaptiveRenderScale, OneOffSlowFramesMoveNothing) {
+    eng::AdaptiveRenderScale s;
+    for (int i = 0; i < 3000; ++i) {
+        // A tenth of a second at the start, then one frame in ten at three periods.
+        const double work = i < 6 ? 0.1 : (i % 10 == 0 ? 0.05 : 0.010);
+        EXPECT_FALSE(s.FrameWork(work)) << "frame " << i;
+    }
+    EXPECT_EQ(s.scale(), 1.0f);
+}
+
+// A trial that did not pay holds only while frames are as slow as they were then: a scene that
+// gets heavier, in pixels, is tried again and drawn smaller.
+TEST(AdaptiveRenderScale, TriesAgainWhenFramesGetClearlySlower) {
+    eng::AdaptiveRenderScale s;
+    Settle(s, 0.020, 0.019, 600);
+    ASSERT_EQ(s.scale(), 1.0f);
+    Settle(s, 0.025, 0.0245, 600);  // a quarter slower: no new trial
+    EXPECT_EQ(s.scale(), 1.0f);
+    const float s2 = Settle(s, 0.034, 0.004);  // twice the pixels' cost
+    EXPECT_LT(s2, 1.0f);
+    EXPECT_LT(0.004 + 0.030 * static_cast<double>(s2) * static_cast<double>(s2), kBudget);
+}
+
 }  // namespace
