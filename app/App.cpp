@@ -20,6 +20,7 @@
 #include "content/GameScene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/FixedStepClock.h"
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -75,6 +76,8 @@ struct App::State {
     std::unique_ptr<eng::Scene> scene;
     std::unique_ptr<content::GameScene> game;
     std::unique_ptr<FrameStats> frameStats;  // --frame-stats in a window
+    std::unique_ptr<std::ofstream> frameTrace;  // --frame-trace in a window
+    long long framesDrawn = 0;
     eng::FixedStepClock clock;                // a window's steps per drawn frame
     long long frameLimit = -1;       // frames to run, or -1 for no bound
     long long screenshotFrame = -1;  // the frame to save, or -1
@@ -151,6 +154,16 @@ bool App::Start() {
             exitCode_ = 2;
             return false;
         }
+    }
+
+    if (options_.frameTrace && !options_.headless && !options_.screenshot) {
+        s.frameTrace = std::make_unique<std::ofstream>(*options_.frameTrace, std::ios::trunc);
+        if (!*s.frameTrace) {
+            std::cerr << "plinkora: cannot write the frame trace to '" << *options_.frameTrace << "'\n";
+            exitCode_ = 1;
+            return false;
+        }
+        eng::trace::Enable(true);  // the start-up's notes come with the first frame
     }
 
     // The game's sounds are synthesised on a worker while the data folder, the window and the GL
@@ -321,11 +334,32 @@ bool App::Frame() {
         RunStep(false);
         ++ran;
     }
+    const double stepped = WallSeconds();
     scene.Draw(s.clock.blend());
+    const double drawn = WallSeconds();
     display->Present();
     const double presented = WallSeconds();
     display->FrameWork(presented - frameStart);
     if (s.frameStats) s.frameStats->FrameDrawn(frameStart, presented, ran);
+    if (s.frameTrace) {
+        const auto ms = [](double seconds) { return std::round(seconds * 1e5) / 100.0; };
+        TracedFrame f;
+        f.frame = s.framesDrawn;
+        f.gameSeconds = gameSeconds();
+        f.startMs = ms(frameStart);
+        f.steps = ran;
+        f.stepMs = ms(stepped - frameStart);
+        f.drawMs = ms(drawn - stepped);
+        f.presentMs = ms(presented - drawn);
+        f.workMs = ms(presented - frameStart);
+        const eng::FrameStats& drew = render.lastFrame();
+        f.draws = drew.drawCalls;
+        f.instances = drew.instances;
+        f.triangles = drew.triangles;
+        f.notes = eng::trace::TakeNotes();
+        *s.frameTrace << f.ToJson() << '\n';
+    }
+    ++s.framesDrawn;
     if (s.soundOutputPending) {
         // Opened on a worker (SDL's audio needs no particular thread), handed over here once ready
         // (in the browser: opened here, on the next frame): the frames after the first do not wait
@@ -360,6 +394,15 @@ int App::Finish() {
     if (s.events && !s.events->Close()) {
         std::cerr << "plinkora: " << s.events->error() << "\n";
         if (exitCode_ == 0) exitCode_ = 1;
+    }
+    if (s.frameTrace) {
+        eng::trace::Enable(false);
+        s.frameTrace->flush();
+        if (!*s.frameTrace) {
+            std::cerr << "plinkora: cannot write the frame trace to '" << *options_.frameTrace << "'\n";
+            if (exitCode_ == 0) exitCode_ = 1;
+        }
+        s.frameTrace.reset();
     }
     if (s.frameStats) {
         const std::string figures = s.frameStats->Figures().ToJson();

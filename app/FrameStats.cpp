@@ -6,6 +6,8 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/core/JsonLine.h"
+
 namespace app {
 
 namespace {
@@ -65,6 +67,29 @@ std::string FrameFigures::ToJson() const {
         "\"first_frame_ms\":{:.1f},\"steps_per_s\":{:.2f},\"peak_rss_mb\":{:.1f}}}",
         frames, seconds, fps, intervalP50Ms, intervalP99Ms, worstMs, workP50Ms, workP99Ms, hitchMsPerSecond,
         firstFrameMs, stepsPerSecond, peakRssMb);
+}
+
+std::string TracedFrame::ToJson() const {
+    std::string notesJson = "[";
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        if (i) notesJson += ',';
+        eng::JsonLine::AppendQuoted(notesJson, notes[i]);
+    }
+    notesJson += ']';
+    return eng::JsonLine()
+        .Add("frame", frame)
+        .Add("t", gameSeconds)
+        .Add("at_ms", startMs)
+        .Add("steps", steps)
+        .Add("step_ms", stepMs)
+        .Add("draw_ms", drawMs)
+        .Add("present_ms", presentMs)
+        .Add("work_ms", workMs)
+        .Add("draws", draws)
+        .Add("instances", instances)
+        .Add("triangles", triangles)
+        .AddRaw("notes", notesJson)
+        .Str();
 }
 
 double PeakResidentMb() {

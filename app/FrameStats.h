@@ -48,6 +48,25 @@ private:
     long long steps_ = 0;
 };
 
+// One JSON line per drawn frame, for `plinkora --frame-trace FILE`: the frame's number, its game time
+// "t" (seconds, after its steps), its start "at_ms" (since launch), its "steps", the milliseconds of
+// its steps, its draw (the scene's draw lists handed to the driver), its present (the swap, where a
+// software renderer finishes the frame's pixels) and its whole "work_ms", the "draws", "instances"
+// and "triangles" it drew, and "notes": the one-off
+// work done in it (eng::trace) and the events the run logged in it. The notes of the start-up come
+// with the first frame.
+struct TracedFrame {
+    long long frame = 0;
+    double gameSeconds = 0.0, startMs = 0.0;
+    int steps = 0;
+    double stepMs = 0.0, drawMs = 0.0, presentMs = 0.0, workMs = 0.0;
+    int draws = 0, instances = 0;
+    long long triangles = 0;
+    std::vector<std::string> notes;
+
+    std::string ToJson() const;
+};
+
 // The peak resident size of this process (VmHWM), in MB; 0 where it cannot be read.
 double PeakResidentMb();
 

@@ -130,6 +130,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             "WxH"));
     cli.add_option("--frame-stats", o.frameStats,
                    "Write the windowed run's frame times (fps, p50, p99, worst, hitches, first frame) to FILE");
+    cli.add_option("--frame-trace", o.frameTrace,
+                   "Write one line per drawn frame to FILE: its steps, times and the one-off work done in it");
     std::string renderScale = "auto";
     cli.add_option("--render-scale", renderScale,
                    "Share of the window's resolution the 3D scene is drawn at, 0.25 to 1, or auto (lowered "

@@ -25,6 +25,7 @@ struct Options {
     int windowHeight = 960;
     std::optional<std::string> frameStats;  // write the windowed run's frame-time figures to this file
     std::optional<float> renderScale;       // the 3D scene's share of the resolution; none: adapts
+    std::optional<std::string> frameTrace;  // write each drawn frame's times and one-off work to this file
 };
 
 // Game seconds a headless run lasts when neither --seconds nor --levels bounds it.

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/EventLog.h"
+#include "engine/core/FrameTrace.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Vibration.h"
@@ -23,10 +24,11 @@
 namespace app {
 
 void RunRecorder::Write(const std::string& event, const std::function<void(eng::JsonLine&)>& fill) {
-    if (!log_) return;
+    if (!log_ && !eng::trace::Enabled()) return;
     eng::JsonLine rec = EventLog::Record(event);
     if (fill) fill(rec);
-    log_->Write(rec);
+    if (log_) log_->Write(rec);
+    eng::trace::Note("event", rec.Str());
 }
 
 void RunRecorder::WatchServices(eng::PreferenceStore& store, eng::AnalyticsService& analytics,

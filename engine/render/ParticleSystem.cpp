@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shapes.h"
@@ -126,6 +127,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Play() {
+    trace::Note("particles", gameObject().name());
     std::sort(settings_.bursts.begin(), settings_.bursts.end(),
               [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
     emitting_ = true;

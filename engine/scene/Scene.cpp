@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -259,6 +260,7 @@ void Scene::CopyTree(const GameObject& src, GameObject& dst,
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    trace::Note("instantiate", original.name());
     auto root = std::make_unique<GameObject>(*this, std::string());
     GameObject& ref = *root;
     ref.isTemplate_ = true;  // stays asleep until the copy is complete and remapped
@@ -277,6 +279,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
 GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                                GameObject* parent) {
     // Place the copy before it wakes, so Awake already sees its final pose.
+    trace::Note("instantiate", original.name());
     auto root = std::make_unique<GameObject>(*this, std::string());
     GameObject& ref = *root;
     ref.isTemplate_ = true;

@@ -31,11 +31,12 @@ TEST(Options, PlayOptions) {
     ASSERT_TRUE(skilled.options);
     EXPECT_FLOAT_EQ(*skilled.options->bot, 0.25f);
     EXPECT_FALSE(Parse({}).options->bot);
-    const auto sized = Parse({"--size", "720x1280", "--frame-stats", "f.json"});
+    const auto sized = Parse({"--size", "720x1280", "--frame-stats", "f.json", "--frame-trace", "t.jsonl"});
     ASSERT_TRUE(sized.options);
     EXPECT_EQ(sized.options->windowWidth, 720);
     EXPECT_EQ(sized.options->windowHeight, 1280);
     EXPECT_EQ(*sized.options->frameStats, "f.json");
+    EXPECT_EQ(*sized.options->frameTrace, "t.jsonl");
     EXPECT_FALSE(sized.options->renderScale);  // adapts unless fixed
     EXPECT_FLOAT_EQ(*Parse({"--render-scale", "0.75"}).options->renderScale, 0.75f);
 }
