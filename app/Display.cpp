@@ -73,6 +73,7 @@ bool Display::Attach(eng::Scene& scene, std::string* error) {
         return false;
     }
     backend->SetRenderScale(fixedScale_.value_or(1.0f));
+    backend->SetWarmUp(adaptiveScale_.has_value());  // the scale changes while the game runs
     backend->SetProgramCache(ProgramCacheDir());
     backend_ = backend.get();
     scene.System<eng::RenderSystem>().SetBackend(std::move(backend));

@@ -12,12 +12,14 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -50,26 +52,41 @@ GLuint Compile(GLenum type, const std::string& source, std::string& log) {
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-// A framebuffer with a colour and a depth-stencil renderbuffer.
+// A framebuffer with a depth-stencil renderbuffer and a colour renderbuffer, or a colour texture
+// (sampled with linear filtering, clamped at the edges) where it is drawn from again.
 struct RenderTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+    bool colorTexture = false;
 
     void Destroy() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (color) glDeleteRenderbuffers(1, &color);
+        if (color && colorTexture) glDeleteTextures(1, &color);
+        else if (color) glDeleteRenderbuffers(1, &color);
         if (depth) glDeleteRenderbuffers(1, &depth);
         fbo = color = depth = 0;
         width = height = 0;
     }
-    bool Make(int w, int h) {
+    bool Make(int w, int h, bool texture = false) {
         Destroy();
+        colorTexture = texture;
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (texture) {
+            glGenTextures(1, &color);
+            glBindTexture(GL_TEXTURE_2D, color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        } else {
+            glGenRenderbuffers(1, &color);
+            glBindRenderbuffer(GL_RENDERBUFFER, color);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        }
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
@@ -85,6 +102,34 @@ struct RenderTarget {
         return true;
     }
 };
+
+// Stretches a target's colour texture over the viewport: a quad over the whole of clip space,
+// each pixel sampling the texture at its centre (linear filtering).
+ShaderPtr StretchShader() {
+    static const ShaderPtr s = [] {
+        auto shader = std::make_shared<Shader>();
+        shader->name = "Stretch";
+        shader->vertexSource = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_UV;
+out vec2 v_UV;
+void main() {
+    v_UV = a_UV;
+    gl_Position = vec4(a_Position.xy, 0.0, 1.0);
+}
+)";
+        shader->fragmentSource = R"(
+uniform sampler2D u_Source;
+in vec2 v_UV;
+layout(location = 0) out vec4 o_Color;
+void main() { o_Color = texture(u_Source, v_UV); }
+)";
+        shader->cull = CullMode::Off;
+        shader->depthWrite = false;
+        return ShaderPtr(shader);
+    }();
+    return s;
+}
 
 }  // namespace
 
@@ -134,6 +179,40 @@ struct GlBackend::Impl {
     int blend = -1, cull = -1, depthWrite = -1;
     bool loggedError = false;
     std::vector<std::uint64_t> released;
+    // Traced only (FrameTrace): this frame's mesh uploads.
+    int meshUploads = 0;
+    std::size_t meshUploadBytes = 0;
+
+    // Draw states (see SetWarmUp): each shader with the sampling of each texture a material gives
+    // it, and whether it was drawn (or warmed up) yet in the full-resolution target and in the
+    // scaled one. A driver may compile a variant of the program the first time a state is drawn
+    // into a target of other formats.
+    enum Target { kFull = 0, kScaled = 1 };
+    struct Sampling {
+        std::string uniform;
+        TextureFilter filter = TextureFilter::Linear;
+        TextureWrap wrap = TextureWrap::Repeat;
+        bool pot = true;  // both sides powers of two
+        friend bool operator==(const Sampling&, const Sampling&) = default;
+    };
+    struct DrawState {
+        ShaderPtr shader;
+        std::vector<Sampling> textures;
+        bool ready[2] = {false, false};   // drawn or warmed up in the target
+        bool queued[2] = {false, false};  // waiting in warmUps
+    };
+    static constexpr std::size_t kStretch = static_cast<std::size_t>(-1);  // the stretch of the scaled target
+    bool warmUp = false;
+    long long framesBegun = 0;
+    std::vector<DrawState> drawStates;
+    std::vector<std::pair<std::size_t, Target>> warmUps;  // (state or kStretch, target), oldest first
+    bool stretchReady = false, stretchQueued = false;
+    // A few pixels, of the scaled target's formats; its sides are no powers of two, as the scaled
+    // target's seldom are (a driver may sample such a target, when stretching it, with other code).
+    RenderTarget warmTarget;
+    std::vector<std::shared_ptr<Texture>> warmTextures;
+    std::shared_ptr<Mesh> screenQuad, twoSidedQuad;
+    GLuint oneInstance = 0;
 
     // The file of a program's binary in the cache: named by a hash of the driver and the sources.
     std::filesystem::path CachedProgramPath(const std::string& vs, const std::string& fs) const {
@@ -216,7 +295,10 @@ struct GlBackend::Impl {
         std::filesystem::path cached;
         if (!programCache.empty()) {
             cached = CachedProgramPath(header + shader->vertexSource, header + shader->fragmentSource);
-            if ((p.id = LoadCachedProgram(cached)) != 0) return &p;
+            if ((p.id = LoadCachedProgram(cached)) != 0) {
+                trace::Note("program", shader->name + " (from the cache)");
+                return &p;
+            }
         }
         const GLuint vs = Compile(GL_VERTEX_SHADER, header + shader->vertexSource, log);
         const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, header + shader->fragmentSource, log) : 0;
@@ -248,6 +330,7 @@ struct GlBackend::Impl {
             return nullptr;
         }
         if (!cached.empty()) StoreCachedProgram(p.id, cached);
+        trace::Note("program", shader->name + " (compiled)");
         return &p;
     }
 
@@ -275,6 +358,10 @@ struct GlBackend::Impl {
         }
         if (g.version != mesh.version()) {
             const MeshData& d = mesh.data();
+            if (trace::Enabled()) {
+                ++meshUploads;
+                meshUploadBytes += d.vertices.size() * sizeof(Vertex) + d.indices.size() * sizeof(std::uint32_t);
+            }
             const GLenum usage = mesh.dynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -294,6 +381,8 @@ struct GlBackend::Impl {
         if (g.id == 0) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
         if (g.version != t.version()) {
+            if (trace::Enabled())
+                trace::Note("texture", t.name() + " " + std::to_string(t.width()) + "x" + std::to_string(t.height()));
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          t.pixels().data());
@@ -376,12 +465,65 @@ struct GlBackend::Impl {
     void Resolve() {
         if (!scaling || resolved) return;
         resolved = true;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, scaled.width, scaled.height, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        Stretch(scaled, frameW, frameH);
+    }
+
+    // Draws `from`'s colour over (0, 0, w, h) of the real target, which stays bound, with its
+    // viewport. Drawn with a program of our own rather than a framebuffer blit: a driver may
+    // compile its blit code on first use without keeping it (llvmpipe does), ours comes from the
+    // caches.
+    void Stretch(const RenderTarget& from, int w, int h) {
+        stretchReady = true;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, frameW, frameH);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        Program* p = Get(StretchShader());
+        if (!p) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+            glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            return;
+        }
+        glDisable(GL_DEPTH_TEST);
+        SetBlend(BlendMode::Opaque);
+        SetCull(CullMode::Off);
+        glUseProgram(p->id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, from.color);
+        glUniform1i(p->Uniform("u_Source"), 0);
+        DrawQuad(ScreenQuad(false));
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    // A quad over the whole of clip space, texture coordinates 0 to 1; `twoSided`: its back too,
+    // so that some of it is drawn whichever faces are culled.
+    const Mesh& ScreenQuad(bool twoSided) {
+        std::shared_ptr<Mesh>& mesh = twoSided ? twoSidedQuad : screenQuad;
+        if (!mesh) {
+            MeshData quad = shapes::Quad(2.0f, 2.0f);
+            for (Vertex& v : quad.vertices) v.uv = {(v.position.x + 1.0f) * 0.5f, (v.position.y + 1.0f) * 0.5f};
+            const std::size_t n = quad.indices.size();
+            if (twoSided)
+                for (std::size_t k = 0; k < n; k += 3)
+                    quad.indices.insert(quad.indices.end(), {quad.indices[k], quad.indices[k + 2], quad.indices[k + 1]});
+            mesh = std::make_shared<Mesh>(std::move(quad), "screen quad");
+        }
+        return *mesh;
+    }
+
+    // One instance of `mesh` with the identity matrix and a white tint.
+    void DrawQuad(const Mesh& mesh) {
+        if (!oneInstance) {
+            const InstanceData one = InstanceData::Make(Mat4(1.0f), Rgba::White());
+            glGenBuffers(1, &oneInstance);
+            glBindBuffer(GL_ARRAY_BUFFER, oneInstance);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(one), &one, GL_STATIC_DRAW);
+        }
+        GpuMesh* m = Get(mesh);
+        glBindVertexArray(m->vao);
+        BindInstances(oneInstance, 0);
+        glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        glBindVertexArray(0);
     }
 
     void SetBlend(BlendMode m) {
@@ -415,6 +557,126 @@ struct GlBackend::Impl {
         glDepthMask(on ? GL_TRUE : GL_FALSE);
     }
     void ResetStateCache() { blend = cull = depthWrite = -1; }
+
+    static const char* TargetName(Target t) { return t == kScaled ? "scaled" : "full"; }
+
+    std::string Describe(const DrawState& d) const {
+        std::string text = d.shader->name;
+        for (const Sampling& t : d.textures) {
+            static const char* const kFilters[] = {"nearest", "linear", "mipmapped"};
+            text += " ";
+            text += t.uniform + ":" + kFilters[static_cast<int>(t.filter)] +
+                    (t.wrap == TextureWrap::Repeat ? "/repeat" : "/clamp") + (t.pot ? "" : "/npot");
+        }
+        return text;
+    }
+
+    // A batch of `shader` with material `m` is drawn into the target of this view: the state is
+    // ready there now; with warm-ups on, a scene view's state is queued for the other target.
+    void DrawnState(const ShaderPtr& shader, const Material& m, bool overlay) {
+        std::vector<Sampling> sampled;
+        for (const auto& t : m.textures()) {
+            const Texture& tex = t.texture ? *t.texture : *Texture::White();
+            const auto pow2 = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+            sampled.push_back({t.name, tex.filter(), tex.wrap(), pow2(tex.width()) && pow2(tex.height())});
+        }
+        std::size_t i = 0;
+        while (i < drawStates.size() && !(drawStates[i].shader == shader && drawStates[i].textures == sampled)) ++i;
+        if (i == drawStates.size()) drawStates.push_back({shader, std::move(sampled)});
+        DrawState& d = drawStates[i];
+        const Target target = scaling && !overlay ? kScaled : kFull;
+        if (!d.ready[target]) {
+            d.ready[target] = true;
+            if (trace::Enabled()) trace::Note("state", Describe(d) + " in the " + TargetName(target) + " target");
+        }
+        const Target other = target == kScaled ? kFull : kScaled;
+        if (warmUp && !overlay && !d.ready[other] && !d.queued[other]) {
+            d.queued[other] = true;
+            warmUps.emplace_back(i, other);
+        }
+    }
+
+    // One queued warm-up, drawn where the frame about to begin clears anyway (the first pixels of
+    // the full-resolution target) or into the small target of the scaled one's formats.
+    void WarmUpNext() {
+        while (!warmUps.empty()) {
+            const auto [index, target] = warmUps.front();
+            warmUps.erase(warmUps.begin());
+            if (index == kStretch) {
+                if (stretchReady) continue;
+                if (!MakeWarmTarget()) return;
+                Stretch(warmTarget, warmTarget.width, warmTarget.height);
+                trace::Note("warm-up", "the stretch of the scaled target");
+                return;
+            }
+            DrawState& d = drawStates[index];
+            d.queued[target] = false;
+            if (d.ready[target]) continue;
+            if (!MakeWarmTarget()) return;
+            WarmUpDraw(d, target == kScaled ? warmTarget.fbo : fbo);
+            d.ready[target] = true;
+            if (trace::Enabled()) trace::Note("warm-up", Describe(d) + " in the " + TargetName(target) + " target");
+            return;
+        }
+    }
+
+    bool MakeWarmTarget() { return warmTarget.fbo || warmTarget.Make(3, 3, true); }
+
+    // A texture sampled like `t` (its filter, wrap and power-of-two sides).
+    const Texture& WarmTexture(const Sampling& t) {
+        for (const auto& w : warmTextures)
+            if (w->filter() == t.filter && w->wrap() == t.wrap && ((w->width() == 4) == t.pot)) return *w;
+        const int size = t.pot ? 4 : 3;
+        auto w = std::make_shared<Texture>(size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4), 255),
+                                           "warm-up texture");
+        w->SetFilter(t.filter);
+        w->SetWrap(t.wrap);
+        warmTextures.push_back(std::move(w));
+        return *warmTextures.back();
+    }
+
+    // Draws the state once, with the frame's fixed state (see BeginFrame), into a few pixels of `target`.
+    void WarmUpDraw(const DrawState& d, GLuint target) {
+        Program* p = Get(d.shader);
+        if (!p) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, warmTarget.width, warmTarget.height);
+        glDisable(GL_SCISSOR_TEST);
+        glFrontFace(GL_CW);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glUseProgram(p->id);
+        const Mat4 identity(1.0f);
+        glUniformMatrix4fv(p->Uniform("u_ViewProj"), 1, GL_FALSE, &identity[0][0]);
+        SetBlend(d.shader->blend);
+        SetCull(d.shader->cull);
+        SetDepthWrite(d.shader->depthWrite);
+        GLint unit = 0;
+        for (const Sampling& t : d.textures) {
+            const GLint loc = p->Uniform(t.uniform);
+            if (loc < 0) continue;
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            Get(WarmTexture(t));
+            glUniform1i(loc, unit);
+            ++unit;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        DrawQuad(ScreenQuad(true));
+    }
+
+    // Points the bound mesh's instance attributes at `buffer`, from instance `first` on.
+    static void BindInstances(GLuint buffer, std::uint32_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        const std::size_t base = static_cast<std::size_t>(first) * sizeof(InstanceData);
+        constexpr GLsizei stride = sizeof(InstanceData);
+        for (GLuint k = 0; k < 3; ++k)
+            glVertexAttribPointer(kInstanceFirstLocation + k, 4, GL_FLOAT, GL_FALSE, stride,
+                                  Offset(base + offsetof(InstanceData, model) + k * 16));
+        glVertexAttribPointer(kInstanceFirstLocation + 3, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(InstanceData, tint)));
+        glVertexAttribPointer(kInstanceFirstLocation + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(InstanceData, uvRect)));
+    }
 
     void BindMaterial(Program& p, const Material& m) {
         for (const auto& c : m.colors()) {
@@ -470,6 +732,8 @@ GlBackend::~GlBackend() {
     }
     for (auto& [id, t] : g.textures) glDeleteTextures(1, &t.id);
     glDeleteBuffers(1, &g.instanceVbo);
+    if (g.oneInstance) glDeleteBuffers(1, &g.oneInstance);
+    g.warmTarget.Destroy();
     g.DestroyTarget();
     g.scaled.Destroy();
     gpu::RemoveTracker();
@@ -511,6 +775,8 @@ bool GlBackend::SetOffscreenTarget(int w, int h) {
 
 bool GlBackend::hasOffscreenTarget() const { return impl_->fbo != 0; }
 
+void GlBackend::SetWarmUp(bool on) { impl_->warmUp = on; }
+
 void GlBackend::SetRenderScale(float scale) { impl_->renderScale = std::clamp(scale, 0.25f, 1.0f); }
 float GlBackend::renderScale() const { return impl_->renderScale; }
 
@@ -518,6 +784,8 @@ void GlBackend::BeginFrame(int width, int height) {
     RenderBackend::BeginFrame(width, height);
     Impl& g = *impl_;
     g.FreeReleased();
+    if (g.warmUp && g.framesBegun > 0) g.WarmUpNext();  // before the clear below
+    ++g.framesBegun;
     g.frameW = width;
     g.frameH = height;
     g.resolved = false;
@@ -525,7 +793,14 @@ void GlBackend::BeginFrame(int width, int height) {
     if (g.renderScale < 1.0f && width > 0 && height > 0) {
         const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * g.renderScale)));
         const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * g.renderScale)));
-        g.scaling = (g.scaled.width == w && g.scaled.height == h) || g.scaled.Make(w, h);
+        const bool made = g.scaled.width == w && g.scaled.height == h;
+        g.scaling = made || g.scaled.Make(w, h, true);
+        if (g.scaling && !made && trace::Enabled())
+            trace::Note("scaled target", std::to_string(w) + "x" + std::to_string(h));
+    }
+    if (g.warmUp && !g.scaling && !g.stretchReady && !g.stretchQueued) {
+        g.stretchQueued = true;
+        g.warmUps.emplace_back(Impl::kStretch, Impl::kFull);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, g.scaling ? g.scaled.fbo : g.fbo);
     g.ResetStateCache();
@@ -564,7 +839,10 @@ void GlBackend::DrawView(const ViewSetup& v, const std::vector<InstanceData>& in
 
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
     const std::size_t bytes = instances.size() * sizeof(InstanceData);
-    if (bytes > g.instanceCapacity) g.instanceCapacity = bytes * 2;
+    if (bytes > g.instanceCapacity) {
+        g.instanceCapacity = bytes * 2;
+        trace::Note("instance buffer", std::to_string(g.instanceCapacity) + " bytes");
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
@@ -592,19 +870,11 @@ void GlBackend::DrawView(const ViewSetup& v, const std::vector<InstanceData>& in
         if (b.material != lastMaterial) {
             g.BindMaterial(*program, *b.material);
             lastMaterial = b.material;
+            if (g.warmUp || trace::Enabled()) g.DrawnState(shader, *b.material, v.overlay);
         }
         Impl::GpuMesh* m = g.Get(*b.mesh);
         glBindVertexArray(m->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-        const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(InstanceData);
-        constexpr GLsizei stride = sizeof(InstanceData);
-        for (GLuint k = 0; k < 3; ++k)
-            glVertexAttribPointer(kInstanceFirstLocation + k, 4, GL_FLOAT, GL_FALSE, stride,
-                                  Offset(base + offsetof(InstanceData, model) + k * 16));
-        glVertexAttribPointer(kInstanceFirstLocation + 3, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(InstanceData, tint)));
-        glVertexAttribPointer(kInstanceFirstLocation + 4, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(InstanceData, uvRect)));
+        Impl::BindInstances(g.instanceVbo, b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
     }
@@ -614,6 +884,12 @@ void GlBackend::DrawView(const ViewSetup& v, const std::vector<InstanceData>& in
 void GlBackend::EndFrame() {
     RenderBackend::EndFrame();
     impl_->Resolve();
+    if (impl_->meshUploads > 0) {
+        trace::Note("mesh uploads", std::to_string(impl_->meshUploads) + ", " +
+                                        std::to_string(impl_->meshUploadBytes / 1024) + " KB");
+        impl_->meshUploads = 0;
+        impl_->meshUploadBytes = 0;
+    }
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR && !impl_->loggedError) {
         impl_->loggedError = true;

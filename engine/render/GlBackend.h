@@ -46,6 +46,15 @@ public:
     void SetRenderScale(float scale);
     float renderScale() const;
 
+    // Warm-ups, for a render scale that changes while the game runs: a driver may compile a variant
+    // of a program the first time it draws with a state (the shader's blending, culling and depth
+    // writes, the sampling of its textures) into a target of other formats, which the scaled target
+    // is. With warm-ups on, each state a scene view draws into one of the two targets (full
+    // resolution, scaled) is drawn once into the other as well, and the stretch of the scaled target
+    // is done once: one such draw at the start of each frame after the first, into pixels the frame
+    // then clears. Off by default.
+    void SetWarmUp(bool on);
+
     // Keeps linked shader programs in `folder` where the driver can hand them out (program
     // binaries), and takes them from there on later runs instead of compiling the shaders again.
     // A binary the driver refuses (another driver, another version) is compiled afresh and

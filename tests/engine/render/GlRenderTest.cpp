@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include <unistd.h>
 
+#include "engine/core/FrameTrace.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
@@ -266,6 +268,58 @@ TEST_F(GlRenderTest, ARenderScaleDrawsTheSceneSmallerAndStretchesItOverTheFrame)
     for (std::size_t i = 0; i < full.size(); i += 4) differ += full[i] != half[i] || full[i + 2] != half[i + 2];
     EXPECT_LT(differ, kW * kH / 10);  // only along the edges
     EXPECT_EQ(Render(), full);        // back at full resolution: the very same pixels
+}
+
+// With warm-ups on, a render scale that drops while the game runs meets no draw state the frames before
+// had not drawn into a target of the scaled one's formats (the trace notes each state's first draw in
+// each target: where a driver compiles), and the stretch was done once before too. The warm-ups leave
+// no pixel of their own. Without them, the scaled frame is where each state is first drawn scaled.
+TEST_F(GlRenderTest, WarmUpsDrawEveryStateOfTheSceneIntoTheScaledTargetBeforeTheScaleDrops) {
+    auto textured = eng::Material::Toon(Rgba(1, 1, 1));
+    textured->SetTexture("_MainTex", eng::Texture::Checker(16, 4, Rgba(1, 0, 0), Rgba(0, 0, 1)));
+    auto clamped = eng::Texture::Gradient(6, 10, Rgba(0, 1, 0), Rgba(1, 1, 0));  // sides no powers of two
+    clamped->SetWrap(eng::TextureWrap::Clamp);
+    clamped->SetFilter(eng::TextureFilter::Linear);
+    auto glass = eng::Material::Transparent(Rgba(1, 1, 1, 0.5f));
+    glass->SetTexture("_MainTex", clamped);
+    Add(eng::shapes::Box({1, 1, 1}), eng::Material::Toon(Rgba(0.9f, 0.6f, 0.2f)), {-1.5f, 0, 0});
+    Add(eng::shapes::Box({1, 1, 1}), textured, {1.5f, 0, 0});
+    Add(eng::shapes::Quad(2, 2), glass, {0, 0, -1});
+    Add(eng::shapes::Quad(1, 1), eng::Material::Unlit(Rgba(0, 1, 1)), {0, 1.2f, 0});
+
+    for (const bool warmUps : {true, false}) {
+        SCOPED_TRACE(warmUps ? "warm-ups on" : "warm-ups off");
+        auto b = eng::GlBackend::Create();
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->SetOffscreenTarget(kW, kH));
+        b->SetWarmUp(warmUps);
+        backend = b.get();
+        scene->System<eng::RenderSystem>().SetBackend(std::move(b));
+        eng::trace::Enable(true);
+        const auto first = Render();
+        for (int frame = 1; frame < 8; ++frame) EXPECT_EQ(Render(), first) << "frame " << frame;
+        std::vector<std::string> warmed = eng::trace::TakeNotes();
+        backend->SetRenderScale(0.5f);
+        Render();
+        const std::vector<std::string> scaled = eng::trace::TakeNotes();
+        eng::trace::Enable(false);
+        backend->SetRenderScale(1.0f);
+
+        std::vector<std::string> firstDrawnScaled;
+        for (const std::string& note : scaled)
+            if (note.rfind("state: ", 0) == 0) firstDrawnScaled.push_back(note);
+        const auto count = [](const std::vector<std::string>& notes, const std::string& prefix) {
+            return std::count_if(notes.begin(), notes.end(),
+                                 [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+        };
+        if (warmUps) {
+            EXPECT_TRUE(firstDrawnScaled.empty()) << firstDrawnScaled.front();
+            EXPECT_EQ(count(warmed, "warm-up: "), 5);  // four states and the stretch
+        } else {
+            EXPECT_EQ(firstDrawnScaled.size(), 4u);  // Toon plain and textured, Unlit, Transparent
+            EXPECT_EQ(count(warmed, "warm-up: "), 0);
+        }
+    }
 }
 
 // Linked programs go to the cache the first time and come back from it the next: the same pixels.
