@@ -339,8 +339,9 @@ bool App::Frame() {
     const double drawn = WallSeconds();
     display->Present();
     const double presented = WallSeconds();
+    const double held = display->presentWait();
     display->FrameWork(presented - frameStart);
-    if (s.frameStats) s.frameStats->FrameDrawn(frameStart, presented, ran);
+    if (s.frameStats) s.frameStats->FrameDrawn(frameStart, presented, held, ran);
     if (s.frameTrace) {
         const auto ms = [](double seconds) { return std::round(seconds * 1e5) / 100.0; };
         TracedFrame f;
@@ -350,8 +351,9 @@ bool App::Frame() {
         f.steps = ran;
         f.stepMs = ms(stepped - frameStart);
         f.drawMs = ms(drawn - stepped);
-        f.presentMs = ms(presented - drawn);
-        f.workMs = ms(presented - frameStart);
+        f.presentMs = ms(presented - drawn - held);
+        f.holdMs = ms(held);
+        f.workMs = ms(presented - frameStart - held);
         const eng::FrameStats& drew = render.lastFrame();
         f.draws = drew.drawCalls;
         f.instances = drew.instances;

@@ -93,7 +93,20 @@ bool Display::PollEvents() {
 }
 
 void Display::Present() {
+    presentWait_ = 0.0;
     if (capture_) return;  // frames go to the offscreen framebuffer
+#ifndef __EMSCRIPTEN__  // a browser shows the frames at its own pace
+    if (!window_->vsyncEffective() && backend_) {
+        // Paced here: the frame is finished, then shown at its point of the period.
+        backend_->Finish();
+        const double ready = Now();
+        const double at = pacer_.PresentAt(ready);
+        if (at > ready) {
+            WaitUntil(at);
+            presentWait_ = Now() - ready;
+        }
+    }
+#endif
     window_->Swap();
 }
 
@@ -103,15 +116,26 @@ double Display::SecondsToNextFrame() {
         pacedFps_ = eng::Time::targetFrameRate();
         pacer_.SetTarget(pacedFps_);
     }
-    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-    return pacer_.FrameDone(now);
+    return pacer_.FrameDone(Now());
 }
 
 void Display::Wait(double seconds) {
     if (seconds > 0.0005) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }
 
+double Display::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void Display::WaitUntil(double when) {
+    // Asleep to within a millisecond (a sleep may overshoot by about that), then on the clock.
+    const double left = when - Now();
+    if (left > 0.0015) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+    while (Now() < when) SDL_Delay(0);
+}
+
 void Display::FrameWork(double seconds) {
+    seconds -= presentWait_;
     if (adaptiveScale_ && backend_ && adaptiveScale_->FrameWork(seconds)) {
         backend_->SetRenderScale(adaptiveScale_->scale());
         spdlog::debug("render scale {:.4g}", adaptiveScale_->scale());

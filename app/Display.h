@@ -47,12 +47,17 @@ public:
     bool Attach(eng::Scene& scene, std::string* error);
 
     bool PollEvents();
+    // Shows the frame. Where the display does not pace swaps, the frame is first finished and held
+    // to its point of the period (eng::FramePacer::PresentAt), so frames come at even intervals.
     void Present();
+    // How long the last Present() held the finished frame (not work: left out of FrameWork).
+    double presentWait() const { return presentWait_; }
     // Once per frame after Present(): the wait before the next frame (0 when the swap already waited
     // for the display, or when the frame ran late).
     double SecondsToNextFrame();
     static void Wait(double seconds);
-    // A drawn frame's work, from its start to the end of its present (the render scale adapts to it).
+    // A drawn frame's time from its start to the end of its present; its work, that time without
+    // the present's hold, is what the render scale adapts to.
     void FrameWork(double seconds);
     // Writes the frame drawn last as a PNG.
     bool Capture(const std::string& path, std::string* error);
@@ -61,6 +66,8 @@ public:
 
 private:
     Display() = default;
+    static double Now();  // seconds, on SDL's performance counter
+    static void WaitUntil(double when);
     std::unique_ptr<eng::Window> window_;
     eng::GlBackend* backend_ = nullptr;  // owned by the scene's render system
     eng::FramePacer pacer_;
@@ -69,6 +76,7 @@ private:
     std::optional<float> fixedScale_;
     bool capture_ = false;
     bool toggleHeld_ = false;
+    double presentWait_ = 0.0;
 };
 
 }  // namespace app

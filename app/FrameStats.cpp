@@ -30,11 +30,11 @@ double Percentile(std::vector<float> v, double p) {
 
 double FrameStats::SinceLaunch() { return std::chrono::duration<double>(Clock::now() - kLaunch).count(); }
 
-void FrameStats::FrameDrawn(double start, double presented, int steps) {
+void FrameStats::FrameDrawn(double start, double presented, double held, int steps) {
     if (firstPresent_ < 0.0) firstPresent_ = presented;
     else intervals_.push_back(static_cast<float>(presented - lastPresent_));
     lastPresent_ = presented;
-    work_.push_back(static_cast<float>(presented - start));
+    work_.push_back(static_cast<float>(presented - start - held));
     steps_ += steps;
 }
 
@@ -84,6 +84,7 @@ std::string TracedFrame::ToJson() const {
         .Add("step_ms", stepMs)
         .Add("draw_ms", drawMs)
         .Add("present_ms", presentMs)
+        .Add("hold_ms", holdMs)
         .Add("work_ms", workMs)
         .Add("draws", draws)
         .Add("instances", instances)

@@ -3,7 +3,7 @@
 //
 // Per drawn frame it keeps the interval between this frame's present and the previous one (what the
 // player sees) and the frame's work (from the start of the frame to the end of its present, the
-// pacer's wait left out). At the end it writes one JSON object to FILE and a line to the log:
+// pacer's waits left out: before the frame, and the finished frame's hold for its moment). At the end it writes one JSON object to FILE and a line to the log:
 //   frames, seconds, fps                    drawn frames, wall seconds from the first present, their ratio
 //   interval_p50_ms, interval_p99_ms, worst_ms   the frame intervals
 //   work_p50_ms, work_p99_ms                the frames' work
@@ -37,8 +37,9 @@ public:
     static double SinceLaunch();
 
     // One drawn frame: it started at `start`, its present ended at `presented` (seconds since
-    // launch), and it ran `steps` simulation steps.
-    void FrameDrawn(double start, double presented, int steps);
+    // launch), the finished frame was held `held` seconds for its moment (not work), and it ran
+    // `steps` simulation steps.
+    void FrameDrawn(double start, double presented, double held, int steps);
 
     FrameFigures Figures() const;
 
@@ -51,7 +52,8 @@ private:
 // One JSON line per drawn frame, for `plinkora --frame-trace FILE`: the frame's number, its game time
 // "t" (seconds, after its steps), its start "at_ms" (since launch), its "steps", the milliseconds of
 // its steps, its draw (the scene's draw lists handed to the driver), its present (the swap, where a
-// software renderer finishes the frame's pixels) and its whole "work_ms", the "draws", "instances"
+// software renderer finishes the frame's pixels), the "hold_ms" its finished pixels waited for their
+// moment (not work), and its whole "work_ms", the "draws", "instances"
 // and "triangles" it drew, and "notes": the one-off
 // work done in it (eng::trace) and the events the run logged in it. The notes of the start-up come
 // with the first frame.
@@ -59,7 +61,7 @@ struct TracedFrame {
     long long frame = 0;
     double gameSeconds = 0.0, startMs = 0.0;
     int steps = 0;
-    double stepMs = 0.0, drawMs = 0.0, presentMs = 0.0, workMs = 0.0;
+    double stepMs = 0.0, drawMs = 0.0, presentMs = 0.0, holdMs = 0.0, workMs = 0.0;
     int draws = 0, instances = 0;
     long long triangles = 0;
     std::vector<std::string> notes;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -203,6 +204,21 @@ void Window::SetFullscreen(bool on) {
 void FramePacer::SetTarget(int fps) {
     period_ = 1.0 / static_cast<double>(fps > 0 ? fps : 60);
     next_ = -1.0;
+    readyCount_ = readyNext_ = 0;
+}
+
+double FramePacer::PresentAt(double ready) {
+    if (next_ < 0.0) return ready;
+    const double into = ready - next_;
+    ready_[static_cast<std::size_t>(readyNext_)] = into;
+    readyNext_ = (readyNext_ + 1) % kHistory;
+    readyCount_ = std::min(readyCount_ + 1, kHistory);
+    std::array<double, kHistory> sorted = ready_;
+    const auto end = sorted.begin() + readyCount_;
+    const auto share = sorted.begin() + static_cast<std::ptrdiff_t>(kReadyShare * static_cast<double>(readyCount_ - 1));
+    std::nth_element(sorted.begin(), share, end);
+    const double point = std::min(*share, kLatestPoint * period_);
+    return into < point ? next_ + point : ready;
 }
 
 double FramePacer::FrameDone(double now) {

@@ -16,6 +16,7 @@
 // - Leak checkers: Mesa keeps a few small blocks of its driver, its shader compiler and its
 //   rasteriser's first frame for good (about 350 bytes). Programs checked for leaks turn leak
 //   checking off while a window lives (the app's Display and the GL tests do).
+#include <array>
 #include <memory>
 #include <string>
 
@@ -106,10 +107,25 @@ private:
 
 // Paces frames to a target rate when the display does not (no vsync). Pure arithmetic on the times
 // the caller passes in; the caller does the waiting.
+//
+// Frames start at the beginning of each period. Each is shown at the same point of its period, a
+// little after most frames are ready (PresentAt), as a display's vertical blank would: the frames
+// reach the screen at even intervals whatever each one's work was, for the few milliseconds of
+// latency that point costs over the quickest frames.
 class FramePacer {
 public:
+    // How many recent frames the presenting point is learnt from, and the share of them ready by it.
+    static constexpr int kHistory = 60;
+    static constexpr double kReadyShare = 0.9;
+    // The latest point of the period a frame is held to: the present and the next frame's start
+    // must still fit.
+    static constexpr double kLatestPoint = 0.8;
+
     explicit FramePacer(int targetFps = 60) { SetTarget(targetFps); }
     void SetTarget(int fps);
+    // Call with the time a frame is drawn and ready to show; returns when to show it (`ready` itself
+    // when the frame is late for its point, or when no period has started yet).
+    double PresentAt(double readySeconds);
     // Call once per frame with the current time in seconds; returns how long to wait before the
     // next frame (0 when late). A frame that overran its period starts the schedule again from now:
     // no wait, and no burst of frames to catch up.
@@ -118,7 +134,10 @@ public:
 
 private:
     double period_ = 1.0 / 60.0;
-    double next_ = -1.0;
+    double next_ = -1.0;  // the start of the current period; negative before the first frame
+    std::array<double, kHistory> ready_{};  // recent frames' readiness, seconds into their period
+    int readyCount_ = 0;
+    int readyNext_ = 0;
 };
 
 }  // namespace eng

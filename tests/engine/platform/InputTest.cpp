@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/Window.h"
 
@@ -160,6 +163,41 @@ TEST(FramePacer, WaitsOutThePeriodAndStartsAgainAfterALateFrame) {
     EXPECT_NEAR(p.FrameDone(1.0 + 0.004), T - 0.004, 1e-9);
     EXPECT_EQ(p.FrameDone(1.0 + 3.5 * T), 0.0);
     EXPECT_NEAR(p.FrameDone(1.0 + 3.5 * T + 0.001), T - 0.001, 1e-9);
+}
+
+// Frames of uneven work are shown at one point of their period, learnt from when most of them are
+// ready: even intervals on the screen, with late frames shown at once and the point kept early
+// enough for the present and the next frame's start.
+TEST(FramePacer, ShowsFramesAtOnePointOfThePeriod) {
+    const double T = 1.0 / 60.0;
+    eng::FramePacer p(60);
+    EXPECT_EQ(p.PresentAt(0.003), 0.003);  // no period started yet
+    p.FrameDone(0.004);                     // the schedule starts: periods at 0.004 + k T
+    double start = 0.004;
+    const double ready[] = {0.006, 0.011, 0.008, 0.007, 0.012, 0.009, 0.010, 0.006, 0.008, 0.011};
+    std::vector<double> shown;
+    for (int round = 0; round < 6; ++round)
+        for (const double r : ready) {
+            const double at = p.PresentAt(start + r);
+            EXPECT_GE(at, start + r);
+            shown.push_back(at - start);
+            p.FrameDone(at + 0.001);
+            start += T;
+        }
+    // After the first rounds every frame but the slowest (a tenth of them) is shown 11 ms into its
+    // period; the slowest, at once.
+    for (std::size_t i = 20; i < shown.size(); ++i)
+        EXPECT_NEAR(shown[i], std::max(0.011, ready[i % 10]), 1e-9) << "frame " << i;
+
+    const double late = p.PresentAt(start + 0.014);  // later than the point: shown at once
+    EXPECT_EQ(late, start + 0.014);
+
+    eng::FramePacer slow(60);
+    slow.FrameDone(0.0);
+    double at = 0.0;
+    for (int i = 0; i < 60; ++i) at = slow.PresentAt(0.9 * T - 1e-4);  // frames ready just in time
+    EXPECT_EQ(at, 0.9 * T - 1e-4);  // never held past the latest point
+    EXPECT_NEAR(slow.PresentAt(0.5 * T), eng::FramePacer::kLatestPoint * T, 1e-12);
 }
 
 }  // namespace
