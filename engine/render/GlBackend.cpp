@@ -159,7 +159,12 @@ struct GlBackend::Impl {
     bool gles = false;
     std::string programCache;  // folder of program binaries, or empty
     std::string driverKey;     // renderer and version: what a binary is only good for
-    std::unordered_map<const Shader*, Program> programs;
+    // One program per shader and variant (the kVariant... bits below the pointer's alignment).
+    static std::uintptr_t ProgramKey(const Shader* shader, unsigned variant) {
+        static_assert(alignof(Shader) >= 4, "the variant bits live in the pointer's low bits");
+        return reinterpret_cast<std::uintptr_t>(shader) | variant;
+    }
+    std::unordered_map<std::uintptr_t, Program> programs;
     std::vector<ShaderPtr> keepShaders;  // programs are keyed by address: keep the shaders alive
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -197,6 +202,7 @@ struct GlBackend::Impl {
     };
     struct DrawState {
         ShaderPtr shader;
+        unsigned variant = 0;  // of the shader's program (ShaderVariantOf)
         std::vector<Sampling> textures;
         bool ready[2] = {false, false};   // drawn or warmed up in the target
         bool queued[2] = {false, false};  // waiting in warmUps
@@ -285,13 +291,14 @@ struct GlBackend::Impl {
 #endif
     }
 
-    Program* Get(const ShaderPtr& shader) {
-        auto it = programs.find(shader.get());
+    Program* Get(const ShaderPtr& shader, unsigned variant = 0) {
+        const std::uintptr_t key = ProgramKey(shader.get(), variant);
+        auto it = programs.find(key);
         if (it != programs.end()) return it->second.failed ? nullptr : &it->second;
-        Program& p = programs[shader.get()];
+        Program& p = programs[key];
         keepShaders.push_back(shader);
         std::string log;
-        const std::string header = GlslHeader(gles);
+        const std::string header = GlslHeader(gles) + VariantDefines(variant);
         std::filesystem::path cached;
         if (!programCache.empty()) {
             cached = CachedProgramPath(header + shader->vertexSource, header + shader->fragmentSource);
@@ -562,6 +569,8 @@ struct GlBackend::Impl {
 
     std::string Describe(const DrawState& d) const {
         std::string text = d.shader->name;
+        if (d.variant & kVariantTextured) text += " +TEXTURED";
+        if (d.variant & kVariantFaceLit) text += " +FACE_LIT";
         for (const Sampling& t : d.textures) {
             static const char* const kFilters[] = {"nearest", "linear", "mipmapped"};
             text += " ";
@@ -571,9 +580,9 @@ struct GlBackend::Impl {
         return text;
     }
 
-    // A batch of `shader` with material `m` is drawn into the target of this view: the state is
-    // ready there now; with warm-ups on, a scene view's state is queued for the other target.
-    void DrawnState(const ShaderPtr& shader, const Material& m, bool overlay) {
+    // A batch of `shader` (in `variant`) with material `m` is drawn into the target of this view: the
+    // state is ready there now; with warm-ups on, a scene view's state is queued for the other target.
+    void DrawnState(const ShaderPtr& shader, unsigned variant, const Material& m, bool overlay) {
         std::vector<Sampling> sampled;
         for (const auto& t : m.textures()) {
             const Texture& tex = t.texture ? *t.texture : *Texture::White();
@@ -581,8 +590,10 @@ struct GlBackend::Impl {
             sampled.push_back({t.name, tex.filter(), tex.wrap(), pow2(tex.width()) && pow2(tex.height())});
         }
         std::size_t i = 0;
-        while (i < drawStates.size() && !(drawStates[i].shader == shader && drawStates[i].textures == sampled)) ++i;
-        if (i == drawStates.size()) drawStates.push_back({shader, std::move(sampled)});
+        while (i < drawStates.size() && !(drawStates[i].shader == shader && drawStates[i].variant == variant &&
+                                          drawStates[i].textures == sampled))
+            ++i;
+        if (i == drawStates.size()) drawStates.push_back({shader, variant, std::move(sampled)});
         DrawState& d = drawStates[i];
         const Target target = scaling && !overlay ? kScaled : kFull;
         if (!d.ready[target]) {
@@ -637,7 +648,7 @@ struct GlBackend::Impl {
 
     // Draws the state once, with the frame's fixed state (see BeginFrame), into a few pixels of `target`.
     void WarmUpDraw(const DrawState& d, GLuint target) {
-        Program* p = Get(d.shader);
+        Program* p = Get(d.shader, d.variant);
         if (!p) return;
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, warmTarget.width, warmTarget.height);
@@ -846,15 +857,16 @@ void GlBackend::DrawView(const ViewSetup& v, const std::vector<InstanceData>& in
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
-    const Shader* lastShader = nullptr;
+    std::uintptr_t lastProgram = 0;
     const Material* lastMaterial = nullptr;
     Impl::Program* program = nullptr;
     for (const DrawBatch& b : batches) {
         if (!b.mesh || !b.material || b.instanceCount == 0 || b.mesh->data().indices.empty()) continue;
         const ShaderPtr& shader = b.material->shader();
-        if (shader.get() != lastShader) {
-            program = g.Get(shader);
-            lastShader = shader.get();
+        const unsigned variant = ShaderVariantOf(*b.material, *b.mesh);
+        if (Impl::ProgramKey(shader.get(), variant) != lastProgram) {
+            program = g.Get(shader, variant);
+            lastProgram = Impl::ProgramKey(shader.get(), variant);
             lastMaterial = nullptr;
             if (!program) continue;
             glUseProgram(program->id);
@@ -870,7 +882,7 @@ void GlBackend::DrawView(const ViewSetup& v, const std::vector<InstanceData>& in
         if (b.material != lastMaterial) {
             g.BindMaterial(*program, *b.material);
             lastMaterial = b.material;
-            if (g.warmUp || trace::Enabled()) g.DrawnState(shader, *b.material, v.overlay);
+            if (g.warmUp || trace::Enabled()) g.DrawnState(shader, variant, *b.material, v.overlay);
         }
         Impl::GpuMesh* m = g.Get(*b.mesh);
         glBindVertexArray(m->vao);

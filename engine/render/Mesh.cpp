@@ -118,6 +118,21 @@ void Mesh::SetData(MeshData data) {
     MarkChanged();
 }
 
+bool Mesh::facesFlat() const {
+    if (facesFlatVersion_ == version_) return facesFlat_;
+    const auto& v = data_.vertices;
+    const auto& idx = data_.indices;
+    bool flat = !idx.empty();
+    for (std::size_t i = 0; flat && i + 2 < idx.size(); i += 3) {
+        if (idx[i] >= v.size() || idx[i + 1] >= v.size() || idx[i + 2] >= v.size()) return false;
+        const Vec3& n = v[idx[i]].normal;
+        flat = v[idx[i + 1]].normal == n && v[idx[i + 2]].normal == n;
+    }
+    facesFlat_ = flat;
+    facesFlatVersion_ = version_;
+    return flat;
+}
+
 void Mesh::MarkChanged() {
     bounds_ = data_.ComputeBounds();
     ++version_;

@@ -80,6 +80,9 @@ public:
     void MarkChanged();
 
     const Bounds& bounds() const { return bounds_; }
+    // Every triangle has the very same normal at its three corners (boxes, planes; not spheres or
+    // anything smoothed): what depends on the normal alone is one value over each face.
+    bool facesFlat() const;
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
 
@@ -98,6 +101,8 @@ private:
     std::uint64_t id_;
     std::uint64_t version_ = 1;
     bool dynamic_ = false;
+    mutable std::uint64_t facesFlatVersion_ = 0;  // the version facesFlat_ was found for
+    mutable bool facesFlat_ = false;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -1,5 +1,8 @@
 #include "engine/render/Shader.h"
 
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
 namespace eng {
 
 namespace {
@@ -33,41 +36,78 @@ vec3 WorldNormal(vec3 n) {
 }
 )";
 
-// Flat colours: a part of a compound has one colour, and flat interpolation keeps images identical
-// from run to run on software rasterisers.
-const char* const kToonVertex = R"(
-out vec3 v_Normal;
-out vec2 v_UV;
-flat out vec4 v_Color;
-void main() {
-    v_Normal = WorldNormal(a_Normal);
-    v_UV = (a_UV * i_UVRect.xy + i_UVRect.zw) * _MainTex_ST.xy + _MainTex_ST.zw;
-    v_Color = a_Color * i_Tint;
-    gl_Position = u_ViewProj * vec4(WorldPosition(a_Position), 1.0);
-}
-)";
-
-const char* const kToonFragment = R"(
-in vec3 v_Normal;
-in vec2 v_UV;
-flat in vec4 v_Color;
+// The toon light a surface of normal n takes (before its albedo): n.l cut into hard bands between
+// the shadow and the highlight colour, times the light, plus the ambient.
+const char* const kToonLight = R"(
 uniform vec4 _HColor;
 uniform vec4 _SColor;
-uniform sampler2D _MainTex;
 uniform float _RampThreshold;
 uniform float _RampBands;
 uniform vec3 u_LightDir;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
-layout(location = 0) out vec4 o_Color;
-void main() {
-    vec3 n = normalize(v_Normal);
+vec3 ToonLight(vec3 normal) {
+    vec3 n = normalize(normal);
     float ndl = max(dot(n, u_LightDir), 0.0) + (0.5 - _RampThreshold);
     float bands = max(_RampBands, 2.0);
     float ramp = clamp(floor(ndl * bands) / (bands - 1.0), 0.0, 1.0);
-    vec4 albedo = texture(_MainTex, v_UV) * v_Color;
     vec3 tone = mix(_SColor.rgb, _HColor.rgb, ramp);
-    o_Color = vec4(albedo.rgb * (tone * u_LightColor + u_Ambient), albedo.a);
+    return tone * u_LightColor + u_Ambient;
+}
+)";
+
+// Flat colours: a part of a compound has one colour, and flat interpolation keeps images identical
+// from run to run on software rasterisers. Where a face has one normal (FACE_LIT), its light is one
+// value too: worked out per vertex and passed flat, the same for every pixel of the face.
+const char* const kToonVertex = R"(
+#ifdef FACE_LIT
+flat out vec3 v_Light;
+#else
+out vec3 v_Normal;
+#endif
+#ifdef TEXTURED
+out vec2 v_UV;
+#endif
+flat out vec4 v_Color;
+void main() {
+#ifdef FACE_LIT
+    v_Light = ToonLight(WorldNormal(a_Normal));
+#else
+    v_Normal = WorldNormal(a_Normal);
+#endif
+#ifdef TEXTURED
+    v_UV = (a_UV * i_UVRect.xy + i_UVRect.zw) * _MainTex_ST.xy + _MainTex_ST.zw;
+#endif
+    v_Color = a_Color * i_Tint;
+    gl_Position = u_ViewProj * vec4(WorldPosition(a_Position), 1.0);
+}
+)";
+
+// Without a texture the albedo is the colour alone: sampling the white default gives exactly 1.
+const char* const kToonFragment = R"(
+#ifdef FACE_LIT
+flat in vec3 v_Light;
+#else
+in vec3 v_Normal;
+#endif
+#ifdef TEXTURED
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+#endif
+flat in vec4 v_Color;
+layout(location = 0) out vec4 o_Color;
+void main() {
+#ifdef TEXTURED
+    vec4 albedo = texture(_MainTex, v_UV) * v_Color;
+#else
+    vec4 albedo = v_Color;
+#endif
+#ifdef FACE_LIT
+    vec3 light = v_Light;
+#else
+    vec3 light = ToonLight(v_Normal);
+#endif
+    o_Color = vec4(albedo.rgb * light, albedo.a);
 }
 )";
 
@@ -144,11 +184,11 @@ ShaderProperty Tex(std::string name) {
 }
 
 std::shared_ptr<const Shader> Make(std::string name, const char* vs, const char* fs, BlendMode blend,
-                                   std::vector<ShaderProperty> props) {
+                                   std::vector<ShaderProperty> props, const char* shared = "") {
     auto s = std::make_shared<Shader>();
     s->name = std::move(name);
-    s->vertexSource = std::string(kVertexCommon) + vs;
-    s->fragmentSource = fs;
+    s->vertexSource = std::string(kVertexCommon) + shared + vs;
+    s->fragmentSource = std::string(shared) + fs;
     s->blend = blend;
     if (blend != BlendMode::Opaque) {
         s->cull = CullMode::Off;
@@ -162,10 +202,16 @@ std::shared_ptr<const Shader> Make(std::string name, const char* vs, const char*
 }  // namespace
 
 const std::shared_ptr<const Shader>& Shader::Toon() {
-    static const auto s = Make("Toon", kToonVertex, kToonFragment, BlendMode::Opaque,
-                               {Color("_Color", Rgba::White()), Color("_HColor", Rgba(1.0f, 1.0f, 1.0f)),
-                                Color("_SColor", Rgba(0.55f, 0.55f, 0.65f)), Tex("_MainTex"),
-                                Float("_RampThreshold", 0.5f), Float("_RampBands", 3.0f)});
+    static const auto s = [] {
+        auto t = std::const_pointer_cast<Shader>(
+            Make("Toon", kToonVertex, kToonFragment, BlendMode::Opaque,
+                 {Color("_Color", Rgba::White()), Color("_HColor", Rgba(1.0f, 1.0f, 1.0f)),
+                  Color("_SColor", Rgba(0.55f, 0.55f, 0.65f)), Tex("_MainTex"), Float("_RampThreshold", 0.5f),
+                  Float("_RampBands", 3.0f)},
+                 kToonLight));
+        t->variants = kVariantTextured | kVariantFaceLit;
+        return std::shared_ptr<const Shader>(t);
+    }();
     return s;
 }
 
@@ -207,6 +253,25 @@ std::shared_ptr<const Shader> Shader::Find(std::string_view name) {
 std::string GlslHeader(bool gles) {
     if (gles) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
     return "#version 330 core\n";
+}
+
+std::string VariantDefines(unsigned variants) {
+    std::string d;
+    if (variants & kVariantTextured) d += "#define TEXTURED\n";
+    if (variants & kVariantFaceLit) d += "#define FACE_LIT\n";
+    return d;
+}
+
+unsigned ShaderVariantOf(const Material& material, const Mesh& mesh) {
+    const unsigned offered = material.shader() ? material.shader()->variants : 0u;
+    if (offered == 0u) return 0u;
+    unsigned v = 0u;
+    if (offered & kVariantTextured) {
+        for (const Material::TextureValue& t : material.textures())
+            if (t.name == "_MainTex" && t.texture && t.texture != Texture::White()) v |= kVariantTextured;
+    }
+    if ((offered & kVariantFaceLit) && mesh.facesFlat()) v |= kVariantFaceLit;
+    return v;
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 //                 under the scene's directional light: with n.l clamped to 0..1 cut into equal
 //                 bands (faces turned away are all shadow); "_RampThreshold" (0.5 by default) moves
 //                 the band edges, lower values light more of the surface. Plus the ambient colour.
+//                 Variants TEXTURED and FACE_LIT (below).
 //   "Unlit"       "_Color" x "_MainTex" x vertex colour, no lighting.
 //   "Transparent" as Unlit, alpha-blended, no depth writes, both faces (text, sprites, particles).
 //   "Additive"    as Transparent, added to what is behind (glows).
@@ -36,6 +37,16 @@ enum class CullMode { Back, Front, Off };
 inline constexpr int kQueueOpaque = 2000;
 inline constexpr int kQueueTransparent = 3000;
 
+// Program variants. A shader's source may test these macros; the backend compiles one program for
+// each combination it meets, with a #define for every one that holds for the draw (ShaderVariantOf):
+//   TEXTURED   the material has a texture in "_MainTex". Without one the white default is sampled,
+//              which gives exactly 1: the variant without it draws the same pixels, fetch spared.
+//   FACE_LIT   the mesh's triangles each have one normal at their three corners, so anything worked
+//              out from the normal alone is one value over a face: the shader may work it out per
+//              vertex and pass it on flat instead of once for every pixel.
+inline constexpr unsigned kVariantTextured = 1u << 0;
+inline constexpr unsigned kVariantFaceLit = 1u << 1;
+
 struct ShaderProperty {
     enum class Type { Color, Float, Texture };
     Type type = Type::Color;
@@ -54,6 +65,7 @@ public:
     bool depthWrite = true;
     int renderQueue = kQueueOpaque;
     std::vector<ShaderProperty> properties;  // names and defaults
+    unsigned variants = 0;                   // the kVariant... macros the sources test
 
     bool transparent() const { return renderQueue >= kQueueTransparent; }
 
@@ -70,5 +82,12 @@ using ShaderPtr = std::shared_ptr<const Shader>;
 
 // The version line (and precision qualifiers) for a desktop GL core or an OpenGL ES 3 context.
 std::string GlslHeader(bool gles);
+// The #define lines of a set of kVariant... bits.
+std::string VariantDefines(unsigned variants);
+
+class Material;
+class Mesh;
+// The variant of the material's shader a draw of `mesh` uses: the shader's variants that hold.
+unsigned ShaderVariantOf(const Material& material, const Mesh& mesh);
 
 }  // namespace eng

@@ -121,6 +121,40 @@ TEST_F(GlRenderTest, ToonShadingGivesHardBandsFromShadowToHighlight) {
     }
 }
 
+TEST_F(GlRenderTest, ToonVariantsDrawTheSamePixelsAsTheFullShader) {
+    // A turned box shows three faces in three bands. Drawn with the variants the backend picks for it
+    // (its light worked out per face, no texture fetch without a texture) and with the full shader
+    // (a zero-area triangle of another normal makes the faces count as not flat; a white texture of
+    // its own is sampled), the pixels must be the same.
+    auto mat = eng::Material::Toon(Rgba(0.8f, 0.6f, 0.4f));
+    mat->SetColor("_HColor", Rgba(1.0f, 1.0f, 0.9f));
+    mat->SetColor("_SColor", Rgba(0.3f, 0.3f, 0.5f));
+    eng::MeshData flat = eng::shapes::Box({1.6f, 1.6f, 1.6f});
+    eng::MeshData notFlat = flat;
+    eng::Vertex odd = notFlat.vertices[0];
+    odd.normal = {0.0f, 1.0f, 0.0f};
+    notFlat.vertices.push_back(odd);
+    const auto last = static_cast<std::uint32_t>(notFlat.vertices.size() - 1);
+    notFlat.indices.insert(notFlat.indices.end(), {notFlat.indices[0], notFlat.indices[0], last});
+    ASSERT_TRUE(eng::Mesh(flat).facesFlat());
+    ASSERT_FALSE(eng::Mesh(notFlat).facesFlat());
+
+    eng::GameObject& g = Add(flat, mat, {0, 0, 0});
+    g.transform().SetEulerAngles({30, -60, 0});
+    auto* r = g.GetComponent<eng::MeshRenderer>();
+    const auto firstFrame = Render();
+    EXPECT_EQ(Histogram(firstFrame).size(), 3u) << "three faces, three bands";
+    for (const bool textured : {false, true}) {
+        mat->SetMainTexture(textured ? eng::Texture::Solid(Rgba::White(), 2) : nullptr);
+        for (const eng::MeshData* shape : {&flat, &notFlat}) {
+            r->SetMesh(std::make_shared<eng::Mesh>(*shape));
+            EXPECT_EQ(eng::ShaderVariantOf(*mat, *r->mesh()),
+                      (textured ? eng::kVariantTextured : 0u) | (shape == &flat ? eng::kVariantFaceLit : 0u));
+            EXPECT_TRUE(Render() == firstFrame) << "textured " << textured << ", flat " << (shape == &flat);
+        }
+    }
+}
+
 TEST_F(GlRenderTest, OutlineMaterialRingsTheBody) {
     auto body = eng::Material::Unlit(Rgba(0, 1, 0));
     auto outline = std::make_shared<eng::Material>(eng::Shader::Outline());
