@@ -108,6 +108,40 @@ eng::PreferenceStore* App::store() const { return state_->store.get(); }
 bool App::Start() {
     eng::log::SetLevel(options_.logLevel);
     State& s = *state_;
+    // Headless, nothing shows the scene: work that only shows is skipped (eng::Scene::presented).
+    const bool windowed = !options_.headless || options_.screenshot.has_value();
+    if (!windowed) return Prepare(false);
+
+    // A window: the game is prepared on a worker while this thread opens the window, whose GL
+    // driver takes the longer to load; the scene is attached to the window, and the window shown,
+    // once both are done. The scene is built for the window's size: Screen holds it from here on
+    // (the window tells Screen its own size only from its first frame on, so nothing here writes
+    // what the worker reads).
+    eng::Screen::SetSize(options_.windowWidth, options_.windowHeight);
+    std::future<bool> prepared = std::async(kOnWorker, [this] { return Prepare(true); });
+    DisplayOptions display;
+    display.capture = options_.screenshot.has_value();
+    display.width = options_.windowWidth;
+    display.height = options_.windowHeight;
+    display.renderScale = options_.renderScale;
+    std::string error;
+    std::unique_ptr<Display> opened = Display::Open(display, &error);
+    // What the preparation refused comes first (the content, the data folder, the event log, the
+    // script: all of them were checked before a window was asked for); its window was never shown.
+    if (!prepared.get()) return false;
+    s.display = std::move(opened);
+    if (!s.display || !s.display->Attach(*s.scene, &error)) {
+        std::cerr << "plinkora: " << error << "\n";
+        exitCode_ = 1;
+        return false;
+    }
+    s.display->Show();
+    if (options_.frameStats && !options_.screenshot) s.frameStats = std::make_unique<FrameStats>();
+    return true;
+}
+
+bool App::Prepare(bool presented) {
+    State& s = *state_;
 
     // The authored tables are checked before anything is written: refused content leaves no data
     // folder, no saved state and no log behind.
@@ -166,8 +200,8 @@ bool App::Start() {
         eng::trace::Enable(true);  // the start-up's notes come with the first frame
     }
 
-    // The game's sounds are synthesised on a worker while the data folder, the window and the GL
-    // context are made: a pure function of the content, which the scene's build then waits for.
+    // The game's sounds are synthesised on a worker of their own while the saved state and the
+    // services open: a pure function of the content, which the scene's build then waits for.
     std::future<void> sounds;
     if (!options_.demo) sounds = std::async(kOnWorker, [] { content::GameSoundSet(); });
 
@@ -209,22 +243,7 @@ bool App::Start() {
     eng::Input::Reset();  // a new run (several can run in one process: the scenario tests)
     s.scene = std::make_unique<eng::Scene>();
     s.scene->System<eng::InputSystem>();
-    if (!options_.headless || options_.screenshot) {
-        DisplayOptions display;
-        display.capture = options_.screenshot.has_value();
-        display.width = options_.windowWidth;
-        display.height = options_.windowHeight;
-        display.renderScale = options_.renderScale;
-        std::string error;
-        s.display = Display::Open(display, &error);
-        if (!s.display || !s.display->Attach(*s.scene, &error)) {
-            std::cerr << "plinkora: " << error << "\n";
-            exitCode_ = 1;
-            return false;
-        }
-    }
-    // Headless, nothing shows the scene: work that only shows is skipped (eng::Scene::presented).
-    s.scene->SetPresented(s.display != nullptr);
+    s.scene->SetPresented(presented);
 
     if (options_.demo) {
         BuildDemoScene(*s.scene);
@@ -256,7 +275,6 @@ bool App::Start() {
         s.recorder->WatchScene();
     }
 
-    if (options_.frameStats && s.display && !options_.screenshot) s.frameStats = std::make_unique<FrameStats>();
     s.input = std::make_unique<InputPlayer>(&RunRecorder::LocateCommandButton);
     s.input->AddAll(script.actions);
     if (options_.bot) s.bot = std::make_unique<Bot>(*options_.bot, seed, *s.input, &RunRecorder::LocateCommandButton);

@@ -31,8 +31,9 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Prepares the data folder, the saved state, the random source and the scene. False (with the
-    // reason logged) when the game cannot start; exitCode() tells the process exit code then.
+    // Prepares the data folder, the saved state, the random source and the scene, and opens the
+    // window (beside the rest, on another thread; shown once the scene is attached to it). False
+    // (with the reason logged) when the game cannot start; exitCode() tells the process exit code then.
     bool Start();
     // Runs one frame. False once the run is over (time bound reached, window closed).
     bool Frame();
@@ -49,6 +50,9 @@ public:
 
 private:
     struct State;
+    // Everything of Start() but the window: the checks, the saved state, the services and the
+    // scene, built for a window when `presented`. On a worker while a window opens.
+    bool Prepare(bool presented);
     bool RunOver() const;
     // One simulation step with its input (the bot's, the script's), then the recorder; `draw` also
     // draws (Scene::Frame), else the step alone (Scene::Step).

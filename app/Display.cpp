@@ -38,7 +38,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string* err
     w.width = o.width;
     w.height = o.height;
     w.fullscreen = o.fullscreen;
-    w.hidden = o.capture;
+    w.hidden = true;  // until Show()
     w.allowOffscreen = o.capture;
     w.vsync = !o.capture;
     auto created = eng::Window::Create(w);
@@ -78,6 +78,10 @@ bool Display::Attach(eng::Scene& scene, std::string* error) {
     backend_ = backend.get();
     scene.System<eng::RenderSystem>().SetBackend(std::move(backend));
     return true;
+}
+
+void Display::Show() {
+    if (!capture_) window_->Show();
 }
 
 bool Display::PollEvents() {

@@ -2,6 +2,9 @@
 // Display: the window, its GL context and the GL backend of a scene's renderer, for the windowed game
 // and for screenshots. The headless game has none.
 //
+// The window opens hidden; Show() shows it once there is something to draw into it (a screenshot's
+// window stays hidden).
+//
 // Per frame: PollEvents() before the scene's frame (input for that frame; false once the player
 // closes the window), Present() after it (shows the frame). When the display does not pace swaps
 // itself, SecondsToNextFrame() tells how long to wait before the next frame; the native loop waits
@@ -45,6 +48,8 @@ public:
 
     // Puts a GL backend into the scene's render system (replacing the null one).
     bool Attach(eng::Scene& scene, std::string* error);
+    // Shows the window (not a screenshot's).
+    void Show();
 
     bool PollEvents();
     // Shows the frame. Where the display does not pace swaps, the frame is first finished and held

@@ -4,7 +4,9 @@
 // so a slow frame can be matched with what happened in it (`plinkora --frame-trace FILE`).
 //
 // Off by default, and then Note() costs one test of a flag: callers build no text unless Enabled().
-// Main thread only: the frame loop and what it calls. The loop takes the notes once per drawn frame.
+// One thread at a time: the frame loop and what it calls, and before the first frame the start-up's
+// build (on a worker while the window opens, which notes nothing). The loop takes the notes once
+// per drawn frame.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -103,8 +103,8 @@ Window::CreateResult Window::Create(const WindowOptions& o) {
     const int display = SDL_GetWindowDisplayIndex(w->window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         w->refreshRate_ = mode.refresh_rate;
-    if (o.fullscreen) w->SetFullscreen(true);
-    w->UpdateDrawableSize();
+    if (o.fullscreen) w->ApplyFullscreen(true);
+    w->UpdateDrawableSize(false);  // Screen hears of it at the first PollEvents
     spdlog::info("window: {}x{} pixels, video driver {}, {} context, vsync {}", w->drawableW_, w->drawableH_,
                     w->videoDriver(), w->gles_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core",
                     w->vsyncAccepted_ ? "asked" : "off");
@@ -132,11 +132,13 @@ Vec2 Window::pixelScale() const {
     return {static_cast<float>(drawableW_) / static_cast<float>(ww), static_cast<float>(drawableH_) / static_cast<float>(wh)};
 }
 
-void Window::UpdateDrawableSize() {
+void Window::UpdateDrawableSize(bool publish) {
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     if (drawableW_ <= 0 || drawableH_ <= 0) SDL_GetWindowSize(window_, &drawableW_, &drawableH_);
-    Screen::SetSize(drawableW_, drawableH_);
+    if (publish) Screen::SetSize(drawableW_, drawableH_);
 }
+
+void Window::Show() { SDL_ShowWindow(window_); }
 
 bool Window::PollEvents() {
     SDL_Event e;
@@ -166,6 +168,7 @@ bool Window::PollEvents() {
                 break;
         }
     }
+    Screen::SetSize(drawableW_, drawableH_);
     return !quit_;
 }
 
@@ -196,8 +199,12 @@ void Window::MeasureSwap() {
     lastSwapCounter_ = now;
 }
 
-void Window::SetFullscreen(bool on) {
+void Window::ApplyFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+void Window::SetFullscreen(bool on) {
+    ApplyFullscreen(on);
     UpdateDrawableSize();
 }
 

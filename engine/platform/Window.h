@@ -9,7 +9,9 @@
 //   unless the options allow it (screenshots and benchmarks do) or SDL_VIDEODRIVER=offscreen was set
 //   on purpose.
 // - PollEvents() hands every input event to Input, keeps Screen's size equal to the drawable size,
-//   and reports whether the player asked to quit. It never blocks.
+//   and reports whether the player asked to quit. It never blocks. Create() leaves Screen alone:
+//   Screen hears of a new window's size from its first PollEvents() on, so other threads may read
+//   Screen while a window is being made (the game builds its scene beside it).
 // - Vsync is asked for; whether the display really paces swaps is measured (Xvfb and the offscreen
 //   driver accept a swap interval and then do not wait). FramePacer tells the caller how long to wait
 //   when it must pace frames itself; the waiting is the caller's (the engine never sleeps).
@@ -59,6 +61,9 @@ public:
     bool inBackground() const { return minimized_ || !focused_; }
     void RequestQuit() { quit_ = true; }
 
+    // Shows a window made hidden (WindowOptions::hidden).
+    void Show();
+
     // Presents the frame drawn into the default framebuffer.
     void Swap();
 
@@ -85,7 +90,9 @@ public:
 
 private:
     Window() = default;
-    void UpdateDrawableSize();
+    void ApplyFullscreen(bool on);
+    // Measures the drawable size; `publish` also tells Screen.
+    void UpdateDrawableSize(bool publish = true);
     void MeasureSwap();
 
     SDL_Window* window_ = nullptr;
