@@ -1,9 +1,13 @@
 // The process refusing what it cannot do, in its own words and exit codes: content that breaks a
 // rule stops it before anything is written, and an event log that cannot be written is reported.
+// A window's run prepares the game on a worker while its window opens: what either side refuses
+// stops the start the same way, the preparation's reason first, and no window is left open.
 #include "app/App.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,6 +93,47 @@ TEST_F(AppFaults, AnEventLogThatCannotBeWrittenFailsTheRun) {
     const std::string message = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
     EXPECT_NE(message.find("cannot write the event log '/dev/full'"), std::string::npos) << message;
+}
+
+TEST_F(AppFaults, AWindowsRunRefusedWhileItsWindowOpensStopsWithTheReasonAndLeavesNoWindow) {
+    struct Case {
+        const char* what;
+        const char* videoDriver;  // SDL's driver for the window
+        bool brokenContent, brokenScript;
+        int exitCode;
+        const char* message;
+        bool dataFolder;  // whether the data folder was made before the start stopped
+    };
+    const Case cases[] = {
+        {"content refused", "offscreen", true, false, app::kExitContentRefused, "every size must lie in", false},
+        {"content refused, and no display", "no-such-driver", true, false, app::kExitContentRefused,
+         "every size must lie in", false},
+        {"a broken script", "offscreen", false, true, 2, "unknown action 'wave'", true},
+        {"no display", "no-such-driver", false, false, 1, "no display found", true},
+    };
+    Edit("catalogue.json", "\"size\": [0.12, 0.20, 0.12]", "\"size\": [0.12, 3.4e38, 0.12]");
+    const std::string goodContent = content::DefaultContentDir();
+    std::ofstream(dir / "broken.script") << "1.0 wave\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "data");
+        app::Options o = Headless();
+        o.headless = false;
+        o.events = (dir / "events.jsonl").string();
+        if (!c.brokenContent) o.contentDir = goodContent;
+        if (c.brokenScript) o.script = (dir / "broken.script").string();
+        setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        ::testing::internal::CaptureStderr();
+        const int code = app::Run(o);
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        unsetenv("SDL_VIDEODRIVER");
+        if (code == 1 && c.exitCode != 1 && message.find("OpenGL") != std::string::npos)
+            GTEST_SKIP() << "no GL window here: " << message;
+        EXPECT_EQ(code, c.exitCode);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(fs::exists(dir / "data"), c.dataFolder);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window was closed again";
+    }
 }
 
 }  // namespace
