@@ -274,6 +274,9 @@ bool App::Prepare(bool presented) {
         }
         s.recorder->WatchScene();
     }
+    // The textures the first frame shows are painted, and their mip chains worked out, here (on the
+    // worker while the window opens) rather than in the first frame.
+    if (presented) s.scene->PrepareDraw();
 
     s.input = std::make_unique<InputPlayer>(&RunRecorder::LocateCommandButton);
     s.input->AddAll(script.actions);

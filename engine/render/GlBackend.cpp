@@ -397,15 +397,13 @@ struct GlBackend::Impl {
             if (t.filter() == TextureFilter::Nearest) minF = magF = GL_NEAREST;
             if (t.filter() == TextureFilter::Mipmapped) {
                 minF = GL_LINEAR_MIPMAP_LINEAR;
-                std::vector<std::uint8_t> level;
-                const std::vector<std::uint8_t>* above = &t.pixels();
                 int w = t.width(), h = t.height();
-                for (GLint i = 1; w > 1 || h > 1; ++i) {
-                    level = HalveTexels(*above, w, h);
-                    above = &level;
+                const std::vector<std::vector<std::uint8_t>> levels = t.TakeMipLevels();
+                for (std::size_t i = 0; i < levels.size(); ++i) {
                     w = std::max(1, w / 2);
                     h = std::max(1, h / 2);
-                    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+                    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                                 levels[i].data());
                 }
             }
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);

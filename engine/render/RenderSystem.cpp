@@ -393,6 +393,14 @@ void RenderSystem::Step() {
     NotifyVisibility();
 }
 
+void RenderSystem::PrepareDraw() {
+    for (const Renderer* r : renderers_)
+        for (const MaterialPtr& m : r->sharedMaterials())
+            if (m)
+                for (const auto& t : m->textures())
+                    if (t.texture) t.texture->Prepare();
+}
+
 void RenderSystem::Draw(float blend) {
     if (!backend_->isNull()) {
         DrawCameras(blend);

@@ -110,6 +110,8 @@ public:
     FrameStage stage() const override { return FrameStage::Render; }
     void Step() override;
     void Draw(float blend) override;
+    // Prepares the textures of every enabled renderer's materials (Texture::Prepare).
+    void PrepareDraw() override;
     // Keeps the poses of every renderer and camera as the "previous step" of the next Draw's blend.
     void RememberPoses();
     // Draws the cameras that draw over the interface (Camera::drawsOverInterface), in depth order,

@@ -192,10 +192,36 @@ Rgba Texture::Pixel(int x, int y) const {
             static_cast<float>(pixels_[i + 2]) / 255.0f, static_cast<float>(pixels_[i + 3]) / 255.0f};
 }
 
+std::vector<std::vector<std::uint8_t>> Texture::TakeMipLevels() const {
+    if (filter_ != TextureFilter::Mipmapped) return {};
+    if (mipLevelsVersion_ == version_) {
+        mipLevelsVersion_ = 0;
+        return std::move(mipLevels_);
+    }
+    std::vector<std::vector<std::uint8_t>> levels;
+    int w = width_, h = height_;
+    while (w > 1 || h > 1) {
+        std::vector<std::uint8_t> next = HalveTexels(levels.empty() ? pixels() : levels.back(), w, h);
+        levels.push_back(std::move(next));
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    return levels;
+}
+
+void Texture::Prepare() const {
+    if (painter_) Paint();
+    if (filter_ != TextureFilter::Mipmapped || mipLevelsVersion_ == version_) return;
+    mipLevels_ = TakeMipLevels();
+    mipLevelsVersion_ = version_;
+}
+
 void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     painter_ = nullptr;
+    mipLevels_.clear();
+    mipLevelsVersion_ = 0;
     pixels_ = std::move(rgba);
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
     ++version_;

@@ -78,6 +78,16 @@ public:
     // False while a deferred texture waits for its first use.
     bool painted() const { return !painter_; }
 
+    // A mipmapped texture's levels below the picture, each half the one above (HalveTexels), down to
+    // 1x1; none for the other filters. Worked out now (painting first) unless Prepare() already did
+    // for the pixels as they are. Taken, not kept: the GL backend uploads them and lets them go.
+    std::vector<std::vector<std::uint8_t>> TakeMipLevels() const;
+    // Does ahead, on the caller's thread, the work of the texture's first upload but the copy:
+    // paints a deferred texture and works out a mipmapped one's levels (kept until taken, or until
+    // the pixels change). For a worker preparing the first frame while the window opens. Not a
+    // change: version() stays.
+    void Prepare() const;
+
     TextureFilter filter() const { return filter_; }
     void SetFilter(TextureFilter f);
     TextureWrap wrap() const { return wrap_; }
@@ -96,6 +106,9 @@ private:
     // Both filled in by Paint(), which the const readers call: painting is not a change.
     mutable std::vector<std::uint8_t> pixels_;
     mutable TexturePainter painter_;
+    // The levels Prepare() worked out, and the version they are of (0: none).
+    mutable std::vector<std::vector<std::uint8_t>> mipLevels_;
+    mutable std::uint64_t mipLevelsVersion_ = 0;
     std::string name_;
     TextureFilter filter_ = TextureFilter::Mipmapped;
     TextureWrap wrap_ = TextureWrap::Repeat;
@@ -109,7 +122,7 @@ using TexturePtr = std::shared_ptr<Texture>;
 // the mean of a 2x2 block of `rgba` (width x height, RGBA8): the rounded (half up) means of the
 // block's two rows, then the rounded mean of those, as a bilinear filter halfway between the texels
 // gives it. A dimension of 1 stays 1 and averages pairs along the other; an odd last row or column
-// is left out. The GL backend builds its mip chains with this rather than the driver's own generator: the
+// is left out. Mip chains are built with this (TakeMipLevels) rather than the driver's own generator: the
 // same texels on every driver, and no shader compiled for it (which, on a software rasteriser, cost
 // more than a first frame may).
 std::vector<std::uint8_t> HalveTexels(const std::vector<std::uint8_t>& rgba, int width, int height);

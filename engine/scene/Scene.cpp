@@ -69,6 +69,11 @@ void Scene::Draw(float blend) {
     for (std::size_t i = 0; i < list.size(); ++i) list[i]->Draw(blend);
 }
 
+void Scene::PrepareDraw() {
+    auto& list = stages_[static_cast<std::size_t>(FrameStage::Render)];
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->PrepareDraw();
+}
+
 void Scene::RunStarts() {
     // Starts may activate more components; those start in this same pass.
     while (!pendingStart_.empty()) {

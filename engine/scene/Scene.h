@@ -62,6 +62,11 @@ public:
     // Render-stage systems: draws the scene as it is after the last Step(), `blend` (0..1) of the
     // way from the poses of the step before it (see RenderSystem). Must not change the simulation.
     virtual void Draw(float /*blend*/) {}
+    // Render-stage systems: does ahead, on the caller's thread, the work on the CPU that drawing
+    // what the scene shows now would do first (painting its textures, their mip chains), so that
+    // the first Draw only uploads (a worker prepares the first frame while the window opens).
+    // Must not change the simulation or what is drawn.
+    virtual void PrepareDraw() {}
     // Lower runs first among systems of the same stage.
     virtual int order() const { return 0; }
 };
@@ -82,6 +87,8 @@ public:
     void Step();
     // Draws the scene (Render-stage systems' Draw) without advancing it.
     void Draw(float blend);
+    // The Render-stage systems' PrepareDraw: the CPU side of a first Draw, done ahead.
+    void PrepareDraw();
     long long frameCount() const { return frames_; }
     // Steps in which the world moved (its Tweens and Physics stages ran): frames not paused. What
     // is timed on the world's tweens or bodies reads this, not the frame count, to keep in step with

@@ -58,6 +58,15 @@ MeshData UiRenderer::Build(const UiBatch& b) const {
     return data;
 }
 
+void UiRenderer::PrepareDraw() {
+    auto* ui = scene_.FindSystem<UiSystem>();
+    if (!ui) return;
+    UiDrawList list;
+    ui->BuildDrawList(list);
+    for (const UiBatch& b : list.batches())
+        if (b.texture) b.texture->Prepare();
+}
+
 void UiRenderer::Draw(float /*blend*/) {
     lastDrawCalls_ = 0;
     auto* render = scene_.FindSystem<RenderSystem>();

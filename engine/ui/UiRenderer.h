@@ -31,6 +31,8 @@ public:
     int order() const override { return 100; }
     void Step() override {}  // nothing for the simulation: it only draws
     void Draw(float blend) override;
+    // Prepares the textures of the interface as it is shown now (Texture::Prepare).
+    void PrepareDraw() override;
 
     // Draws issued for the interface in the last frame drawn (0 headless).
     int lastDrawCalls() const { return lastDrawCalls_; }

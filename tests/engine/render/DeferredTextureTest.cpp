@@ -3,6 +3,7 @@
 // never by a run that only draws headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,51 @@ TEST(MipLevels, EachTexelIsTheRoundedMeanOfItsBlockRowsFirst) {
             EXPECT_NEAR(half[i * 4 + 3], 255 - c.expected[i], 1) << "texel " << i;
         }
     }
+}
+
+// The mip chain a texture hands its upload: each level the halving of the one above down to 1x1,
+// the same whether worked out at the upload or prepared ahead (on a worker, before the first frame),
+// and never the levels of pixels that were replaced since.
+TEST(MipLevels, PreparedAheadOrAtTheUploadTheyAreTheHalvingsOfTheCurrentPixels) {
+    constexpr int kW = 8, kH = 2;
+    const auto halvings = [](std::vector<std::uint8_t> px, int w, int h) {
+        std::vector<std::vector<std::uint8_t>> levels;
+        while (w > 1 || h > 1) {
+            px = eng::HalveTexels(px, w, h);
+            levels.push_back(px);
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+        }
+        return levels;
+    };
+    const auto expected = halvings(Ramp(kW, kH), kW, kH);
+    ASSERT_EQ(expected.size(), 3u);  // 4x1, 2x1, 1x1
+
+    int runs = 0;
+    auto atUpload = Texture::Deferred(kW, kH, Counted(kW, kH, runs));
+    EXPECT_EQ(atUpload->TakeMipLevels(), expected);
+
+    auto prepared = Texture::Deferred(kW, kH, Counted(kW, kH, runs));
+    const std::uint64_t version = prepared->version();
+    prepared->Prepare();
+    EXPECT_TRUE(prepared->painted());
+    EXPECT_EQ(prepared->version(), version);  // nothing to upload again
+    EXPECT_EQ(prepared->TakeMipLevels(), expected);
+    EXPECT_EQ(prepared->TakeMipLevels(), expected) << "taken once, worked out again after";
+
+    // New pixels after preparing: their own levels, not the prepared ones.
+    prepared->Prepare();
+    std::vector<std::uint8_t> other = Ramp(kW, kH);
+    for (auto& b : other) b = static_cast<std::uint8_t>(255 - b);
+    prepared->SetPixels(kW, kH, other);
+    EXPECT_EQ(prepared->TakeMipLevels(), halvings(other, kW, kH));
+
+    auto linear = Texture::Deferred(kW, kH, Counted(kW, kH, runs));
+    linear->SetFilter(eng::TextureFilter::Linear);
+    linear->Prepare();
+    EXPECT_TRUE(linear->painted());
+    EXPECT_TRUE(linear->TakeMipLevels().empty());
+    EXPECT_EQ(runs, 3);
 }
 
 TEST(DeferredTexture, EveryReaderPaintsOnceAndSeesTheBytesOfAnImmediateTexture) {

@@ -1,7 +1,10 @@
 // What graphics draw: fill amounts, text placement, and the frame's draw list.
 #include <cmath>
 
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shapes.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
@@ -217,6 +220,43 @@ struct InterfaceRecorder final : RenderBackend {
     }
     std::vector<std::pair<const Mesh*, std::uint64_t>> drawn;
 };
+
+// Preparing the first frame ahead (on a worker while the window opens) paints the textures of what
+// the scene shows, the interface's and the enabled renderers' alike, and leaves what it does not
+// show unpainted: a screen never opened costs nothing.
+TEST_F(GraphicsTest, PreparingADrawPaintsTheTexturesOfWhatIsShownAndNothingElse) {
+    const auto picture = [](const char* name) {
+        return Texture::Deferred(4, 4, [] { return std::vector<std::uint8_t>(64, 200); }, name);
+    };
+    GameObject& canvas = MakeCanvas("canvas");
+    const TexturePtr shownIcon = picture("shown icon");
+    const TexturePtr hiddenIcon = picture("hidden icon");
+    const TexturePtr closedScreenIcon = picture("icon of a closed screen");
+    ImageBox(canvas, "shown", {100, 100}, {50, 50}).SetSprite(Sprite::Create(shownIcon));
+    Image& hidden = ImageBox(canvas, "hidden", {200, 100}, {50, 50});
+    hidden.SetSprite(Sprite::Create(hiddenIcon));
+    hidden.SetEnabled(false);
+    GameObject& closed = MakeCanvas("closed screen");
+    ImageBox(closed, "icon", {100, 100}, {50, 50}).SetSprite(Sprite::Create(closedScreenIcon));
+    closed.SetActive(false);
+
+    const TexturePtr floor = picture("floor");
+    const TexturePtr offShelf = picture("a template's");
+    auto floorMaterial = Material::Toon(Rgba::White());
+    floorMaterial->SetMainTexture(floor);
+    scene.CreateObject("floor").AddComponent<MeshRenderer>(std::make_shared<Mesh>(shapes::Box(Vec3(1.0f))), floorMaterial);
+    auto templateMaterial = Material::Toon(Rgba::White());
+    templateMaterial->SetMainTexture(offShelf);
+    scene.CreateTemplate("item").AddComponent<MeshRenderer>(std::make_shared<Mesh>(shapes::Box(Vec3(1.0f))), templateMaterial);
+
+    scene.PrepareDraw();
+    EXPECT_TRUE(shownIcon->painted());
+    EXPECT_TRUE(floor->painted());
+    EXPECT_FALSE(hiddenIcon->painted());
+    EXPECT_FALSE(closedScreenIcon->painted());
+    EXPECT_FALSE(offShelf->painted());
+    EXPECT_EQ(floor->TakeMipLevels().size(), 2u) << "its mip chain worked out too";
+}
 
 TEST_F(GraphicsTest, AnUnchangedBatchKeepsItsMeshAndOnlyAChangedOneIsBuiltAgain) {
     auto recorder = std::make_unique<InterfaceRecorder>();
