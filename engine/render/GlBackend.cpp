@@ -3,6 +3,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -388,8 +389,8 @@ struct GlBackend::Impl {
         if (g.id == 0) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
         if (g.version != t.version()) {
-            if (trace::Enabled())
-                trace::Note("texture", t.name() + " " + std::to_string(t.width()) + "x" + std::to_string(t.height()));
+            const bool traced = trace::Enabled(), painting = !t.painted();
+            const auto started = traced ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          t.pixels().data());
@@ -412,6 +413,12 @@ struct GlBackend::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
             g.version = t.version();
+            if (traced) {
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                char took[48];
+                std::snprintf(took, sizeof(took), ", %s %.1f ms", painting ? "painted and uploaded in" : "uploaded in", ms);
+                trace::Note("texture", t.name() + " " + std::to_string(t.width()) + "x" + std::to_string(t.height()) + took);
+            }
         }
         return g.id;
     }
