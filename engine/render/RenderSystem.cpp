@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameTrace.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 
@@ -401,9 +402,22 @@ void RenderSystem::PrepareDraw() {
                     if (t.texture) t.texture->Prepare();
 }
 
+void RenderSystem::PaintAhead(const TexturePtr& texture) {
+    if (texture && !texture->painted() && !backend_->isNull()) paintAhead_.emplace_back(texture, framesDrawn_);
+}
+
 void RenderSystem::Draw(float blend) {
     if (!backend_->isNull()) {
         DrawCameras(blend);
+        while (!paintAhead_.empty() && paintAhead_.front().second < framesDrawn_) {
+            const TexturePtr texture = paintAhead_.front().first.lock();
+            paintAhead_.pop_front();
+            if (!texture || texture->painted()) continue;  // gone, or shown meanwhile
+            texture->Prepare();  // painted, and a mipmapped one's levels worked out
+            trace::Note("painted ahead", texture->name());
+            break;
+        }
+        ++framesDrawn_;
         return;
     }
     backend_->BeginFrame(Screen::width(), Screen::height());

@@ -31,6 +31,7 @@
 // Every watch costs a test per frame, inactive ones included: a component that no longer needs the
 // hooks (it can not change any more, or it is disabled) should unwatch itself.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,12 @@ public:
     RenderBackend& backend() { return *backend_; }
     const FrameStats& lastFrame() const { return backend_->lastFrame(); }
 
+    // Paints `texture` (a deferred one: Texture::Deferred) ahead of its first use, in the drawn frames
+    // after this one: one such texture a drawn frame, in the order asked, after the frame's draws.
+    // For what is known to come (the next level's theme), so the frame that first shows it does not
+    // also paint it. Nothing headless: a null backend draws nothing and paints nothing ahead either.
+    void PaintAhead(const TexturePtr& texture);
+
     void SetAmbient(const Rgba& c) { ambient_ = c; }
     Rgba ambient() const { return ambient_; }
 
@@ -178,6 +185,9 @@ private:
     Scene& scene_;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Renderer*> renderers_;
+    // Textures to paint ahead, oldest first, each with the drawn frame that asked.
+    std::deque<std::pair<std::weak_ptr<Texture>, long long>> paintAhead_;
+    long long framesDrawn_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<Watch> watches_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/render/RenderSystem.h"
 #include "game/save/SavedState.h"
 
 namespace game {
@@ -26,6 +27,14 @@ void Color_Controller::OnDestroy() {
 }
 
 void Color_Controller::Set_ActiveData(int _index) { SavedState::Store().SetInt(SavedState::kColorsCurrentIndex, _index); }
+
+void Color_Controller::PaintAhead() {
+    const auto theme = Get_ActiveData();
+    eng::RenderSystem* render = scene().FindSystem<eng::RenderSystem>();
+    if (!theme || !render) return;
+    for (const ThemedMaterial& t : kThemedMaterials)
+        if (t.textured && t.setting) render->PaintAhead(((*theme).*t.setting).mainTexture);
+}
 
 void Color_Controller::Set_ActiveData(const std::shared_ptr<const ColorData>& cd) {
     const auto it = std::find(colors.begin(), colors.end(), cd);

@@ -79,6 +79,9 @@ public:
     std::shared_ptr<const ColorData> Get_ActiveData() const;
     // Applies the current theme to the shared materials (only those that are set).
     void Update_Colors();
+    // In a window: paints the current theme's textures in the next drawn frames, one a frame, so the
+    // frame that applies the theme and first shows them does not (eng::RenderSystem::PaintAhead).
+    void PaintAhead();
 };
 
 }  // namespace game

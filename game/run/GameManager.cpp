@@ -125,6 +125,9 @@ void GameManager::ShowResultLater(void (UI_Controller::*screen)()) {
     bool questComplete = qm->CheckQuestState();
     if (qm->GetLockedQuestCount() == 0) questComplete = false;
     After(3.0f, [questComplete, screen] {
+        // The result stays on screen a while: the time to paint the next level's theme (won, the
+        // next one) while little moves, rather than in the frame that sets the level up.
+        if (Color_Controller::instance) Color_Controller::instance->PaintAhead();
         UI_Controller* ui = UI_Controller::instance;
         if (!ui) return;
         if (questComplete) {

@@ -77,6 +77,35 @@ protected:
     eng::MeshPtr mesh = std::make_shared<eng::Mesh>(eng::shapes::Box({1, 1, 1}));
 };
 
+// Textures asked to be painted ahead are painted in the drawn frames after the one that asked, one a
+// frame, in the order asked; one gone or shown meanwhile is passed over. Headless none is.
+TEST_P(RenderSystemTest, TexturesArePaintedAheadOneADrawnFrameAfterTheAskingOne) {
+    std::vector<std::string> painted;
+    const auto deferred = [&painted](const std::string& name) {
+        return eng::Texture::Deferred(2, 2, [&painted, name] {
+            painted.push_back(name);
+            return std::vector<std::uint8_t>(16, 255);
+        }, name);
+    };
+    eng::TexturePtr a = deferred("a"), gone = deferred("gone"), shown = deferred("shown"), b = deferred("b"),
+                    c = deferred("c");
+    RenderSystem& render = scene.System<RenderSystem>();
+    for (const eng::TexturePtr& t : {a, gone, shown, b, c}) render.PaintAhead(t);
+    gone.reset();
+    shown->pixels();  // its first use came first
+    std::vector<std::vector<std::string>> perFrame;
+    for (int frame = 0; frame < 5; ++frame) {
+        scene.Frame();
+        perFrame.push_back(painted);
+    }
+    using Names = std::vector<std::string>;
+    if (GetParam())
+        EXPECT_EQ(perFrame, (std::vector<Names>{{"shown"}, {"shown", "a"}, {"shown", "a", "b"},
+                                                {"shown", "a", "b", "c"}, {"shown", "a", "b", "c"}}));
+    else
+        EXPECT_EQ(perFrame, std::vector<Names>(5, Names{"shown"}));
+}
+
 // Runs with the null backend (headless) and with a drawing one: the events must be the same.
 TEST_P(RenderSystemTest, LeavingEveryCameraRaisesInvisibleOnceAndOnlyAfterBeingSeen) {
     auto mat = Material::Toon(eng::Rgba::Red());

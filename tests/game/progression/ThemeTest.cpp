@@ -3,6 +3,8 @@
 // changing exactly the named properties of the shared materials.
 #include "ProgressionFixture.h"
 
+#include "engine/render/RenderSystem.h"
+
 namespace gametest {
 namespace {
 
@@ -74,6 +76,33 @@ TEST_F(ThemeTest, WonLevelsStepThroughTheThemesThenPickAnotherAtRandom) {
     EXPECT_NEAR(fromLast[0] / static_cast<double>(fromLast[0] + fromLast[1]), 0.5, 0.12)
         << "from the last theme, either other one is equally likely";
 }
+
+// Won, the next theme's textures are painted while the result shows, before the set-up that applies
+// them; headless (nothing draws) they wait for their first use.
+class ThemePaintAheadTest : public ThemeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ThemePaintAheadTest, TheNextThemesTexturesArePaintedWhileTheResultShows) {
+    struct Drawing final : eng::RenderBackend {
+        const char* name() const override { return "drawing"; }
+    };
+    const bool window = GetParam();
+    BootGame();
+    if (window) scene->System<eng::RenderSystem>().SetBackend(std::make_unique<Drawing>());
+    scene->Frame();
+    gm->StartGame();
+    gm->FinishGame();
+    const game::ColorData& next = *themes[1];
+    Run(2.9f);
+    EXPECT_FALSE(next.colorGround.mainTexture->painted()) << "not while the finish plays";
+    Run(0.2f);
+    EXPECT_EQ(next.colorGround.mainTexture->painted(), window);
+    EXPECT_EQ(next.colorCurveStand.mainTexture->painted(), window);
+    EXPECT_FALSE(next.colorWall.mainTexture->painted()) << "the wall shows no texture";
+    EXPECT_FALSE(themes[2]->colorGround.mainTexture->painted()) << "only the theme to come";
+    EXPECT_EQ(Shown(), 0) << "shown from the next set-up on";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowOrHeadless, ThemePaintAheadTest, ::testing::Bool());
 
 TEST_F(ThemeTest, LostLevelKeepsItsTheme) {
     BootGame();
