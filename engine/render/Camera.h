@@ -69,6 +69,10 @@ public:
     // pop-up, in front of the pop-up's card); such cameras draw in depth order among themselves.
     bool drawsOverInterface() const { return overInterface_; }
     void SetDrawsOverInterface(bool over);
+    // Leaves out of its draws what lies wholly behind a solid box it sees (see Occluders); on by
+    // default. It never changes a pixel, only the work.
+    bool useOcclusionCulling() const { return occlusionCulling_; }
+    void SetUseOcclusionCulling(bool on) { occlusionCulling_ = on; }
 
     // Pixels of the screen this camera draws into, and their width / height.
     PixelRect pixelRect() const;
@@ -114,6 +118,7 @@ private:
     Rgba background_ = Rgba::Hex(0x31486a);
     std::uint32_t cullingMask_ = 0xffffffffu;
     bool overInterface_ = false;
+    bool occlusionCulling_ = true;
 };
 
 // Light: the scene's directional light shines along its object's forward. The render system uses the

@@ -74,6 +74,8 @@ public:
         ++version_;
     }
     bool transparent() const { return renderQueue_ >= kQueueTransparent; }
+    // Drawn opaque over the mesh's surface, writing depth: a box with it hides what is behind it.
+    bool occludes() const { return shader_ && shader_->occluder && !transparent(); }
 
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }

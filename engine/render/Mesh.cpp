@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/render/GpuResources.h"
 
@@ -131,6 +132,62 @@ bool Mesh::facesFlat() const {
     facesFlat_ = flat;
     facesFlatVersion_ = version_;
     return flat;
+}
+
+bool Mesh::isBox() const {
+    if (isBoxVersion_ == version_) return isBox_;
+    isBoxVersion_ = version_;
+    isBox_ = false;
+    const auto& v = data_.vertices;
+    const auto& idx = data_.indices;
+    const Bounds& b = bounds_;
+    if (idx.empty() || b.empty() || !(b.min.x < b.max.x && b.min.y < b.max.y && b.min.z < b.max.z)) return false;
+    // Each triangle on one face of the box, turned outwards.
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        if (idx[i] >= v.size() || idx[i + 1] >= v.size() || idx[i + 2] >= v.size()) return false;
+        const Vec3& p0 = v[idx[i]].position;
+        const Vec3& p1 = v[idx[i + 1]].position;
+        const Vec3& p2 = v[idx[i + 2]].position;
+        const Vec3 n = glm::cross(p1 - p0, p2 - p0);
+        bool onFace = false;
+        for (int a = 0; a < 3 && !onFace; ++a)
+            for (const float side : {-1.0f, 1.0f}) {
+                const float plane = side < 0.0f ? b.min[a] : b.max[a];
+                if (p0[a] == plane && p1[a] == plane && p2[a] == plane && n[a] * side > 0.0f) onFace = true;
+            }
+        if (!onFace) return false;
+    }
+    // Closed: every edge, between the same two positions, is met as often in one direction as in
+    // the other (the faces' vertices are their own, so edges are matched by position).
+    std::vector<Vec3> positions;
+    positions.reserve(idx.size());
+    for (std::uint32_t i : idx) positions.push_back(v[i].position);
+    const auto less = [](const Vec3& a, const Vec3& c) { return std::tie(a.x, a.y, a.z) < std::tie(c.x, c.y, c.z); };
+    std::sort(positions.begin(), positions.end(), less);
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    const auto id = [&](std::uint32_t vertex) {
+        return static_cast<std::uint32_t>(
+            std::lower_bound(positions.begin(), positions.end(), v[vertex].position, less) - positions.begin());
+    };
+    std::vector<std::pair<std::uint64_t, int>> edges;
+    edges.reserve(idx.size());
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+        for (int e = 0; e < 3; ++e) {
+            const std::uint32_t from = id(idx[i + static_cast<std::size_t>(e)]);
+            const std::uint32_t to = id(idx[i + static_cast<std::size_t>((e + 1) % 3)]);
+            const std::uint64_t lo = std::min(from, to), hi = std::max(from, to);
+            edges.emplace_back(lo << 32 | hi, from < to ? 1 : -1);
+        }
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 0; i < edges.size();) {
+        int balance = 0;
+        std::size_t j = i;
+        for (; j < edges.size() && edges[j].first == edges[i].first; ++j) balance += edges[j].second;
+        if (balance != 0) return false;
+        i = j;
+    }
+    isBox_ = true;
+    return true;
 }
 
 void Mesh::MarkChanged() {

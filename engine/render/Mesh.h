@@ -83,6 +83,10 @@ public:
     // Every triangle has the very same normal at its three corners (boxes, planes; not spheres or
     // anything smoothed): what depends on the normal alone is one value over each face.
     bool facesFlat() const;
+    // The mesh is the surface of its bounds box, whole: its triangles close up (every edge is met
+    // once each way), each lies on a face of the box and faces out. Drawn opaque, it hides what lies
+    // behind it as the box would (see Occluders).
+    bool isBox() const;
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
 
@@ -103,6 +107,8 @@ private:
     bool dynamic_ = false;
     mutable std::uint64_t facesFlatVersion_ = 0;  // the version facesFlat_ was found for
     mutable bool facesFlat_ = false;
+    mutable std::uint64_t isBoxVersion_ = 0;  // the version isBox_ was found for
+    mutable bool isBox_ = false;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

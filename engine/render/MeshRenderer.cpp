@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Transform.h"
 
@@ -21,6 +23,16 @@ Bounds MeshRenderer::worldBounds() const {
         cache_.valid = true;
     }
     return cache_.bounds;
+}
+
+bool MeshRenderer::OccluderBox(Mat4& model, Bounds& local) const {
+    if (!mesh_ || lods_.size() > 1 || !mesh_->isBox()) return false;
+    const auto& materials = sharedMaterials();
+    if (std::none_of(materials.begin(), materials.end(), [](const MaterialPtr& m) { return m && m->occludes(); }))
+        return false;
+    model = drawnMatrix();
+    local = mesh_->bounds();
+    return true;
 }
 
 void MeshRenderer::SetLods(std::vector<MeshLod> levels) {

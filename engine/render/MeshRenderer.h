@@ -44,6 +44,8 @@ public:
     // mesh changes, so resting objects pay for it once.
     Bounds worldBounds() const override;
     void CollectDraws(const CameraView& view, DrawList& list) override;
+    // A box mesh (Mesh::isBox) with a material that occludes, and no levels of detail.
+    bool OccluderBox(Mat4& model, Bounds& local) const override;
 
 private:
     // The last world bounds and what they were computed from. A copy starts empty: its transform

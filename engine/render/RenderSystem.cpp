@@ -35,6 +35,7 @@ void DrawList::Add(const Mesh& mesh, const Material& material, const Mat4& model
     it.order = order;
     it.distance = glm::dot(pos - cameraPos_, cameraForward_);
     it.instance = static_cast<std::uint32_t>(pending_.size());
+    it.hidden = false;
     items_.push_back(it);
     const Rgba c = material.color();
     pending_.push_back(InstanceData::Make(model, {tint.r * c.r, tint.g * c.g, tint.b * c.b, tint.a * c.a}, uvRect));
@@ -43,6 +44,10 @@ void DrawList::Add(const Mesh& mesh, const Material& material, const Mat4& model
 void DrawList::Add(const Renderer& r, const Mesh& mesh, const Mat4& model, const Rgba& tint, const Vec4& uvRect) {
     for (const MaterialPtr& m : r.sharedMaterials())
         if (m) Add(mesh, *m, model, tint, r.sortingLayerID(), r.sortingOrder(), uvRect);
+}
+
+void DrawList::Hide(std::size_t first) {
+    for (std::size_t i = first; i < items_.size(); ++i) items_[i].hidden = true;
 }
 
 void DrawList::Build(std::vector<InstanceData>& instances, std::vector<DrawBatch>& batches) {
@@ -77,17 +82,18 @@ void DrawList::Build(std::vector<InstanceData>& instances, std::vector<DrawBatch
         const Item& it = items_[idx];
         if (!batches.empty() && batches.back().mesh == it.mesh &&
             (batches.back().material == it.material || batches.back().material->SameBatch(*it.material))) {
-            ++batches.back().instanceCount;
             nearest_.back() = std::min(nearest_.back(), it.distance);
         } else {
             DrawBatch b;
             b.mesh = it.mesh;
             b.material = it.material;
             b.firstInstance = static_cast<std::uint32_t>(instances.size());
-            b.instanceCount = 1;
+            b.instanceCount = 0;
             batches.push_back(b);
             nearest_.push_back(it.distance);
         }
+        if (it.hidden) continue;
+        ++batches.back().instanceCount;
         instances.push_back(pending_[it.instance]);
     }
     // Opaque batches (all before the transparent ones) go nearest first, so that the depth test
@@ -102,6 +108,9 @@ void DrawList::Build(std::vector<InstanceData>& instances, std::vector<DrawBatch
     reordered_.clear();
     for (std::uint32_t i : batchOrder_) reordered_.push_back(batches[i]);
     std::copy(reordered_.begin(), reordered_.end(), batches.begin());
+    // Batches of hidden entries alone had their place in the order; they draw nothing.
+    batches.erase(std::remove_if(batches.begin(), batches.end(), [](const DrawBatch& b) { return b.instanceCount == 0; }),
+                  batches.end());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -250,21 +259,30 @@ void RenderSystem::SetLight(ViewSetup& s) const {
     s.ambient = ambient_;
 }
 
-bool RenderSystem::RendererSeenBy(const Renderer& r, const CameraView& v) {
-    if (!v.camera->SeesLayer(r.gameObject().layer())) return false;
-    const Bounds b = r.worldBounds();
-    if (b.empty()) return false;
-    return v.frustum.ContainsSphere(b.center(), b.radius());
-}
-
 void RenderSystem::DrawCamera(const Camera& cam, float blend, bool overlay) {
     const CameraView view = MakeView(cam, blend);
     list_.Clear();
     list_.SetCamera(view.position, view.forward);
+    const bool occlusion = cam.useOcclusionCulling() && !view.orthographic;
+    if (occlusion)
+        occluders_.Begin(view.position, Occluders::NearReach(cam.nearClipPlane(), cam.fieldOfView(), cam.aspect()));
+    seen_.clear();
     for (Renderer* r : renderers_) {
-        if (!RendererSeenBy(*r, view)) continue;
+        if (!cam.SeesLayer(r->gameObject().layer())) continue;
+        const Bounds b = r->worldBounds();
+        if (b.empty() || !view.frustum.ContainsSphere(b.center(), b.radius())) continue;
         r->visible_ = true;
+        seen_.emplace_back(r, b);
+        Mat4 model;
+        Bounds local;
+        if (occlusion && r->OccluderBox(model, local)) occluders_.Add(model, local, r);
+    }
+    if (occlusion) occluders_.Finish();
+    for (const auto& [r, b] : seen_) {
+        const std::size_t first = list_.size();
         r->CollectDraws(view, list_);
+        // A renderer drawn at a blended pose is not where its bounds say: always drawn.
+        if (occlusion && !r->blended_ && occluders_.Hides(b, r)) list_.Hide(first);
     }
     list_.Build(instances_, batches_);
 

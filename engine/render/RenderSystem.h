@@ -7,7 +7,8 @@
 //
 // Every drawn frame (Draw, drawing backends only) it lets every renderer prepare (text rebuilds),
 // then for each enabled camera in depth order culls the renderers by their bounding spheres against
-// the camera's frustum and layer mask, collects their draws, sorts them (opaque by shader, material
+// the camera's frustum and layer mask, leaves out those wholly hidden behind a solid box it sees
+// (Occluders; Camera::useOcclusionCulling), collects their draws, sorts them (opaque by shader, material
 // and mesh so equal ones batch; transparent by sorting layer, order and distance, far first) and
 // hands the batches to the backend: one instanced draw per run of equal (mesh, material). Cameras
 // that draw over the interface are left to the OverInterfacePass, after the interface.
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Occluders.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Handle.h"
@@ -74,6 +76,9 @@ public:
 
     void Clear();
     std::size_t size() const { return items_.size(); }
+    // The entries from `first` on are not drawn, yet they sort as if they were: the order of what is
+    // drawn, and so which of two surfaces at one depth shows, is the same with or without them.
+    void Hide(std::size_t first);
     // Sorts and batches into `instances` and `batches` (both replaced).
     void Build(std::vector<InstanceData>& instances, std::vector<DrawBatch>& batches);
 
@@ -92,6 +97,7 @@ private:
         int order;
         float distance;
         std::uint32_t instance;
+        bool hidden;
     };
     std::vector<Item> items_;
     std::vector<InstanceData> pending_;
@@ -180,7 +186,6 @@ private:
     void EndBlend();
     void NotifyVisibility();
     bool Seen(Watch& watch);
-    static bool RendererSeenBy(const Renderer& r, const CameraView& v);
 
     Scene& scene_;
     std::unique_ptr<RenderBackend> backend_;
@@ -200,6 +205,8 @@ private:
     // views_ holds this frame's views (headless: the camera and its frustum only, made for the
     // frame's first test).
     bool viewsMade_ = false;
+    Occluders occluders_;                             // of the camera being drawn
+    std::vector<std::pair<Renderer*, Bounds>> seen_;  // what it sees, with the bounds tested
     std::vector<Change> changes_;
     std::vector<Renderer*> scratch_;
     std::uint64_t rendererVersion_ = 0;  // counts renderers enabled and disabled

@@ -63,7 +63,7 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int o) { sortingOrder_ = o; }
 
-    // Seen by at least one camera in the last rendered frame.
+    // In the view of at least one camera in the last rendered frame (hidden behind a wall or not).
     bool isVisible() const { return visible_; }
 
     // World-space bounds of what this renderer draws now; empty when it draws nothing.
@@ -82,6 +82,13 @@ public:
     virtual void PrepareFrame() {}
     // Adds what this renderer draws to `list` for one camera (already found to see it).
     virtual void CollectDraws(const CameraView& view, DrawList& list) = 0;
+    // The solid box this renderer draws, whole and opaque, if it draws one now: `local` under
+    // `model` (as drawn). Things wholly behind it from a camera are not drawn (see Occluders).
+    virtual bool OccluderBox(Mat4& model, Bounds& local) const {
+        (void)model;
+        (void)local;
+        return false;
+    }
     void SetVisible(bool v) { visible_ = v; }
 
     void OnEnable() override;

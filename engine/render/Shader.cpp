@@ -210,14 +210,19 @@ const std::shared_ptr<const Shader>& Shader::Toon() {
                   Float("_RampBands", 3.0f)},
                  kToonLight));
         t->variants = kVariantTextured | kVariantFaceLit;
+        t->occluder = true;
         return std::shared_ptr<const Shader>(t);
     }();
     return s;
 }
 
 const std::shared_ptr<const Shader>& Shader::Unlit() {
-    static const auto s =
-        Make("Unlit", kUnlitVertex, kUnlitFragment, BlendMode::Opaque, {Color("_Color", Rgba::White()), Tex("_MainTex")});
+    static const auto s = [] {
+        auto u = std::const_pointer_cast<Shader>(Make("Unlit", kUnlitVertex, kUnlitFragment, BlendMode::Opaque,
+                                                      {Color("_Color", Rgba::White()), Tex("_MainTex")}));
+        u->occluder = true;
+        return std::shared_ptr<const Shader>(u);
+    }();
     return s;
 }
 

@@ -66,6 +66,9 @@ public:
     int renderQueue = kQueueOpaque;
     std::vector<ShaderProperty> properties;  // names and defaults
     unsigned variants = 0;                   // the kVariant... macros the sources test
+    // Its opaque draws cover the mesh's surface where it is, writing depth (no vertex pushed, no
+    // pixel discarded): a box drawn with it hides what lies behind (see Occluders).
+    bool occluder = false;
 
     bool transparent() const { return renderQueue >= kQueueTransparent; }
 

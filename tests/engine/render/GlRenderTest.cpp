@@ -7,6 +7,7 @@
 #include <fstream>
 #include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 
 #include <unistd.h>
@@ -153,6 +154,57 @@ TEST_F(GlRenderTest, ToonVariantsDrawTheSamePixelsAsTheFullShader) {
             EXPECT_TRUE(Render() == firstFrame) << "textured " << textured << ", flat " << (shape == &flat);
         }
     }
+}
+
+TEST_F(GlRenderTest, LeavingOutWhatSolidBoxesHideChangesNoPixel) {
+    // Rooms of random walls and boards (some turned, some near the eye, some cut by the near plane),
+    // with things of every shape and kind scattered in front of, between and behind them: drawn with
+    // and without occlusion culling, the pictures are the same, while much is left out.
+    std::mt19937 random(7);
+    const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const std::vector<eng::MeshData> shapes = {eng::shapes::Box({0.4f, 0.4f, 0.4f}), eng::shapes::Sphere(0.25f),
+                                               eng::shapes::Cylinder(0.15f, 0.5f), eng::shapes::Torus(0.2f, 0.07f)};
+    std::vector<eng::MaterialPtr> looks = {eng::Material::Toon(Rgba(0.9f, 0.3f, 0.2f)), eng::Material::Unlit(Rgba(0.2f, 0.8f, 0.3f)),
+                                           eng::Material::Transparent(Rgba(0.3f, 0.4f, 1.0f, 0.6f))};
+    auto wallLook = eng::Material::Toon(Rgba(0.8f, 0.8f, 0.85f));
+    auto wallMesh = std::make_shared<eng::Mesh>(eng::shapes::Box({1, 1, 1}));
+    camera->SetClipPlanes(0.3f, 60.0f);
+    long long drawnWith = 0, drawnWithout = 0;
+    for (int room = 0; room < 12; ++room) {
+        scene = std::make_unique<eng::Scene>();
+        auto b = eng::GlBackend::Create();
+        ASSERT_TRUE(b && b->SetOffscreenTarget(kW, kH));
+        backend = b.get();
+        scene->System<eng::RenderSystem>().SetBackend(std::move(b));
+        eng::GameObject& camGo = scene->CreateObject("camera");
+        camGo.transform().SetPosition({0, 0, -5});
+        camGo.transform().SetEulerAngles({uniform(-10, 10), uniform(-15, 15), 0});
+        camera = &camGo.AddComponent<eng::Camera>();
+        camera->SetClipPlanes(0.3f, 60.0f);
+        scene->CreateObject("light").AddComponent<eng::Light>();
+        for (int w = 0; w < 6; ++w) {
+            eng::GameObject& wall = scene->CreateObject("wall");
+            wall.transform().SetPosition({uniform(-4, 4), uniform(-2, 2), uniform(-4.8f, 8)});
+            wall.transform().SetEulerAngles({uniform(-20, 20), uniform(-60, 60), uniform(-20, 20)});
+            wall.transform().SetLocalScale({uniform(1, 5), uniform(1, 4), uniform(0.01f, 0.6f)});
+            wall.AddComponent<eng::MeshRenderer>(wallMesh, wallLook);
+        }
+        for (int t = 0; t < 60; ++t) {
+            eng::GameObject& thing = Add(shapes[static_cast<std::size_t>(t) % shapes.size()],
+                                         looks[static_cast<std::size_t>(t / 4) % looks.size()],
+                                         {uniform(-6, 6), uniform(-3, 3), uniform(-4, 16)});
+            thing.transform().SetEulerAngles({uniform(0, 360), uniform(0, 360), 0});
+        }
+        const auto with = Render();
+        drawnWith += scene->System<eng::RenderSystem>().lastFrame().instances;
+        camera->SetUseOcclusionCulling(false);
+        const auto without = Render();
+        drawnWithout += scene->System<eng::RenderSystem>().lastFrame().instances;
+        int differ = 0;
+        for (std::size_t i = 0; i < with.size(); i += 4) differ += with[i] != without[i] || with[i + 1] != without[i + 1] || with[i + 2] != without[i + 2];
+        EXPECT_EQ(differ, 0) << "room " << room;
+    }
+    EXPECT_LT(drawnWith, drawnWithout * 9 / 10) << "little was left out: the rooms test nothing";
 }
 
 TEST_F(GlRenderTest, OutlineMaterialRingsTheBody) {

@@ -320,6 +320,7 @@ TEST_P(BatchingTest, OpaqueBatchesAndTheirInstancesGoNearestFirst) {
     MakeItem("item", {1, 0, 5}, redItems);
     MakeItem("item", {-1, 0, 20}, items);
     MakeItem("item", {2, 0, 10}, redItems);
+    camera->SetUseOcclusionCulling(false);  // the near boxes hide some of the far ones
     scene.Frame();
     ASSERT_EQ(recorder->lastBatches.size(), 2u);
     EXPECT_EQ(recorder->lastBatches[0].material->name(), "red items");
@@ -329,6 +330,56 @@ TEST_P(BatchingTest, OpaqueBatchesAndTheirInstancesGoNearestFirst) {
     for (std::uint32_t i = 0; i < 4; ++i)
         depths.push_back(recorder->lastInstances[recorder->lastBatches[0].firstInstance + i].model[11]);
     EXPECT_EQ(depths, (std::vector<float>{5, 10, 20, 30}));
+}
+
+TEST_P(BatchingTest, WhatASolidBoxHidesIsNotDrawnAndWhatIsDrawnKeepsItsOrder) {
+    // A wall on the left at z = 2; behind it, in its shadow, a ball nearer than anything on the right.
+    // On the right a can (z = 5), then a second ball (z = 6), both in view.
+    auto wallMat = Material::Toon(eng::Rgba::White(), "wall");
+    auto ballMesh = std::make_shared<eng::Mesh>(eng::shapes::Sphere(0.2f), "ball");
+    GameObject& wall = MakeItem("wall", {-0.7f, 0, 2}, wallMat);
+    wall.transform().SetLocalScale({1, 2, 0.2f});
+    GameObject& hidden = scene.CreateObject("hidden ball");
+    hidden.transform().SetPosition({-0.9f, 0, 4});
+    hidden.AddComponent<MeshRenderer>(ballMesh, Material::Toon(eng::Rgba::Red(), "balls"));
+    GameObject& can = scene.CreateObject("can");
+    can.transform().SetPosition({0.8f, 0, 5});
+    can.AddComponent<MeshRenderer>(std::make_shared<eng::Mesh>(eng::shapes::Cylinder(0.2f, 0.4f)),
+                                   Material::Toon(eng::Rgba(0, 1, 0), "can"));
+    GameObject& ball = scene.CreateObject("ball");
+    ball.transform().SetPosition({0.8f, 0, 6});
+    ball.AddComponent<MeshRenderer>(ballMesh, hidden.GetComponent<MeshRenderer>()->sharedMaterial());
+
+    const auto drawn = [&] {
+        scene.Frame();
+        std::vector<std::string> names;
+        for (const eng::DrawBatch& b : recorder->lastBatches)
+            names.push_back(b.material->name() + " x" + std::to_string(b.instanceCount));
+        return names;
+    };
+    // The balls' batch keeps the place its nearest ball gives it, drawn or not: which of two surfaces
+    // at one depth shows stays the same.
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"wall x1", "balls x1", "can x1"}));
+    EXPECT_EQ(recorder->lastInstances[recorder->lastBatches[1].firstInstance].model[3], 0.8f);  // the ball in view
+    camera->SetUseOcclusionCulling(false);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"wall x1", "balls x2", "can x1"}));
+    camera->SetUseOcclusionCulling(true);
+    // A wall that does not hide: see-through, outlined only, or with a hole (a ball is no box).
+    wallMat->SetRenderQueue(eng::kQueueTransparent);
+    EXPECT_EQ(drawn().size(), 3u);
+    EXPECT_EQ(recorder->lastBatches[0].material->name(), "balls");
+    EXPECT_EQ(recorder->lastBatches[0].instanceCount, 2u);
+    wallMat->SetRenderQueue(eng::kQueueOpaque);
+    wall.GetComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(eng::Shader::Outline(), "wall"));
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"wall x1", "balls x2", "can x1"}));
+    wall.GetComponent<MeshRenderer>()->SetSharedMaterial(wallMat);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"wall x1", "balls x1", "can x1"}));
+    // Moving between two steps, a ball is drawn where its bounds do not say: drawn.
+    scene.System<RenderSystem>().RememberPoses();
+    hidden.transform().SetPosition({-0.9f, 0, 4.01f});
+    scene.Step();
+    scene.Draw(0.5f);
+    EXPECT_EQ(recorder->lastBatches[1].instanceCount, 2u);
 }
 
 TEST_P(BatchingTest, LevelsOfDetailFollowTheSizeOnScreen) {
