@@ -168,9 +168,9 @@ TEST_F(GlRenderTest, LeavingOutWhatSolidBoxesHideChangesNoPixel) {
                                            eng::Material::Transparent(Rgba(0.3f, 0.4f, 1.0f, 0.6f))};
     auto wallLook = eng::Material::Toon(Rgba(0.8f, 0.8f, 0.85f));
     auto wallMesh = std::make_shared<eng::Mesh>(eng::shapes::Box({1, 1, 1}));
-    camera->SetClipPlanes(0.3f, 60.0f);
     long long drawnWith = 0, drawnWithout = 0;
     for (int room = 0; room < 12; ++room) {
+        scene.reset();  // one scene at a time
         scene = std::make_unique<eng::Scene>();
         auto b = eng::GlBackend::Create();
         ASSERT_TRUE(b && b->SetOffscreenTarget(kW, kH));
