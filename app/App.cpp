@@ -361,8 +361,9 @@ bool App::Frame() {
     display->Present();
     const double presented = WallSeconds();
     const double held = display->presentWait();
-    display->FrameWork(presented - frameStart);
-    if (s.frameStats) s.frameStats->FrameDrawn(frameStart, presented, held, ran);
+    const double work = presented - frameStart - held;
+    display->FrameWork(work);
+    if (s.frameStats) s.frameStats->FrameDrawn(presented, work, ran);
     if (s.frameTrace) {
         const auto ms = [](double seconds) { return std::round(seconds * 1e5) / 100.0; };
         TracedFrame f;
@@ -374,7 +375,7 @@ bool App::Frame() {
         f.drawMs = ms(drawn - stepped);
         f.presentMs = ms(presented - drawn - held);
         f.holdMs = ms(held);
-        f.workMs = ms(presented - frameStart - held);
+        f.workMs = ms(work);
         const eng::FrameStats& drew = render.lastFrame();
         f.draws = drew.drawCalls;
         f.instances = drew.instances;

@@ -139,7 +139,6 @@ void Display::WaitUntil(double when) {
 }
 
 void Display::FrameWork(double seconds) {
-    seconds -= presentWait_;
     if (adaptiveScale_ && backend_ && adaptiveScale_->FrameWork(seconds)) {
         backend_->SetRenderScale(adaptiveScale_->scale());
         spdlog::debug("render scale {:.4g}", adaptiveScale_->scale());

@@ -55,14 +55,14 @@ public:
     // Shows the frame. Where the display does not pace swaps, the frame is first finished and held
     // to its point of the period (eng::FramePacer::PresentAt), so frames come at even intervals.
     void Present();
-    // How long the last Present() held the finished frame (not work: left out of FrameWork).
+    // How long the last Present() held the finished frame (not work).
     double presentWait() const { return presentWait_; }
     // Once per frame after Present(): the wait before the next frame (0 when the swap already waited
     // for the display, or when the frame ran late).
     double SecondsToNextFrame();
     static void Wait(double seconds);
-    // A drawn frame's time from its start to the end of its present; its work, that time without
-    // the present's hold, is what the render scale adapts to.
+    // A drawn frame's work, from its start to the end of its present without the present's hold (the
+    // render scale adapts to it).
     void FrameWork(double seconds);
     // Writes the frame drawn last as a PNG.
     bool Capture(const std::string& path, std::string* error);

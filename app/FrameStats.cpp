@@ -30,11 +30,11 @@ double Percentile(std::vector<float> v, double p) {
 
 double FrameStats::SinceLaunch() { return std::chrono::duration<double>(Clock::now() - kLaunch).count(); }
 
-void FrameStats::FrameDrawn(double start, double presented, double held, int steps) {
+void FrameStats::FrameDrawn(double presented, double work, int steps) {
     if (firstPresent_ < 0.0) firstPresent_ = presented;
     else intervals_.push_back(static_cast<float>(presented - lastPresent_));
     lastPresent_ = presented;
-    work_.push_back(static_cast<float>(presented - start - held));
+    work_.push_back(static_cast<float>(work));
     steps_ += steps;
 }
 

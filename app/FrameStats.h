@@ -36,10 +36,9 @@ public:
     // Seconds since the process started (the launch), on the steady clock.
     static double SinceLaunch();
 
-    // One drawn frame: it started at `start`, its present ended at `presented` (seconds since
-    // launch), the finished frame was held `held` seconds for its moment (not work), and it ran
-    // `steps` simulation steps.
-    void FrameDrawn(double start, double presented, double held, int steps);
+    // One drawn frame: its present ended at `presented` (seconds since launch), it did `work`
+    // seconds of work (the pacer's waits left out), and it ran `steps` simulation steps.
+    void FrameDrawn(double presented, double work, int steps);
 
     FrameFigures Figures() const;
 

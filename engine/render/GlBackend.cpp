@@ -587,18 +587,29 @@ struct GlBackend::Impl {
 
     // A batch of `shader` (in `variant`) with material `m` is drawn into the target of this view: the
     // state is ready there now; with warm-ups on, a scene view's state is queued for the other target.
+    static Sampling SamplingOf(const Material::TextureValue& t) {
+        const Texture& tex = t.texture ? *t.texture : *Texture::White();
+        const auto pow2 = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+        return {t.name, tex.filter(), tex.wrap(), pow2(tex.width()) && pow2(tex.height())};
+    }
+    static bool SamplesLike(const DrawState& d, const Material& m) {
+        const auto& textures = m.textures();
+        if (d.textures.size() != textures.size()) return false;
+        for (std::size_t k = 0; k < textures.size(); ++k)
+            if (!(d.textures[k] == SamplingOf(textures[k]))) return false;
+        return true;
+    }
+
     void DrawnState(const ShaderPtr& shader, unsigned variant, const Material& m, bool overlay) {
-        std::vector<Sampling> sampled;
-        for (const auto& t : m.textures()) {
-            const Texture& tex = t.texture ? *t.texture : *Texture::White();
-            const auto pow2 = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
-            sampled.push_back({t.name, tex.filter(), tex.wrap(), pow2(tex.width()) && pow2(tex.height())});
-        }
         std::size_t i = 0;
-        while (i < drawStates.size() && !(drawStates[i].shader == shader && drawStates[i].variant == variant &&
-                                          drawStates[i].textures == sampled))
+        while (i < drawStates.size() &&
+               !(drawStates[i].shader == shader && drawStates[i].variant == variant && SamplesLike(drawStates[i], m)))
             ++i;
-        if (i == drawStates.size()) drawStates.push_back({shader, variant, std::move(sampled)});
+        if (i == drawStates.size()) {
+            std::vector<Sampling> sampled;
+            for (const auto& t : m.textures()) sampled.push_back(SamplingOf(t));
+            drawStates.push_back({shader, variant, std::move(sampled)});
+        }
         DrawState& d = drawStates[i];
         const Target target = scaling && !overlay ? kScaled : kFull;
         if (!d.ready[target]) {
